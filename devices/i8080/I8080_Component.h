@@ -1,0 +1,229 @@
+// The I8080 component: the 8080 core wrapped in the component contract. Every
+// memory and port access goes over the component bus (Read on the connected
+// components, the answer arriving through this component's Write); the run
+// loop adds pacing, UI.Idle, breakpoints, register watchpoints, tracing and
+// profiling around the core, checking one flag per instruction.
+#pragma once
+#include "I8080_Core.h"
+
+#include "component/Component.h"
+#include "component/Roles.h"
+#include "component/UI_Interface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TI8080_Component;
+
+// The core's bus inside the component: each access becomes a bus request to
+// the connected components. A read leaves its address pending; the owner's
+// answer comes back through the component's Write into Latch.
+struct TI8080_Component_Bus {
+    TI8080_Component* Owner;
+    std::vector<TComponent*> Peers; // outputs, then inputs not among them
+    int64_t Pending_Address = -1;   // -1: no read pending
+    int32_t Pending_IO_Type = 0;
+    int32_t Latch = -1; // the answer; -1 while none has come
+
+    uint8_t Request(int64_t Address, int32_t IO_Type) {
+        Pending_Address = Address;
+        Pending_IO_Type = IO_Type;
+        Latch = -1;
+        for (TComponent* Peer : Peers)
+            if (Peer->Read(Address, 8, IO_Type)) break;
+        Pending_Address = -1;
+        return Latch < 0 ? 0xFF : uint8_t(Latch); // nobody owns it: the bus floats high
+    }
+    void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+        for (TComponent* Peer : Peers)
+            Peer->Write(Address, Value, 8, IO_Type);
+    }
+    uint8_t Read(uint16_t Address) { return Request(Address, IO_Type_Memory); }
+    void Write(uint16_t Address, uint8_t Value) { Store(Address, Value, IO_Type_Memory); }
+    uint8_t In(uint8_t Port) { return Request(Port, IO_Type_Port); }
+    void Out(uint8_t Port, uint8_t Value) { Store(Port, Value, IO_Type_Port); }
+    void Halt();
+    void Interrupt_Enable(bool On);
+};
+
+// Codes of this library's table (the common component table and one more).
+enum : int32_t {
+    I8080_Code_Success = 0,
+    I8080_Code_Invalid_Range = 1,
+    I8080_Code_Component_Not_Found = 2,
+    I8080_Code_No_Match = 3,
+    I8080_Code_Address_Out_Of_Range = 5,
+    I8080_Code_Invalid_Component = 6,
+    I8080_Code_Invalid_State = 8,
+};
+
+// Register numbers of Examine/Deposit in the non-memory space.
+enum : int32_t {
+    I8080_Register_A,
+    I8080_Register_F,
+    I8080_Register_B,
+    I8080_Register_C,
+    I8080_Register_D,
+    I8080_Register_E,
+    I8080_Register_H,
+    I8080_Register_L,
+    I8080_Register_SP,
+    I8080_Register_PC,
+    I8080_Register_BC,
+    I8080_Register_DE,
+    I8080_Register_HL,
+    I8080_Register_PSW,
+    I8080_Register_INTE,
+    I8080_Register_Count
+};
+
+// Signal numbers.
+enum : int32_t { I8080_Signal_INT, I8080_Signal_INTE, I8080_Signal_Count };
+
+class TI8080_Component final : public TBase_Component {
+public:
+    explicit TI8080_Component(int32_t Serial_Number);
+    virtual ~TI8080_Component();
+
+    // What the core's HLT and INTE changes mean for the component.
+    void Core_Halted();
+    void Core_Interrupt_Enable(bool On);
+
+    // TComponent
+    int32_t Facility_Code() override { return VUX_Library_Facility; }
+    tUEC Initialize(TUI_Interface* UI) override;
+    tUEC Terminate() override;
+    int32_t Serial_Number() override { return _Serial_Number; }
+    tUEC Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
+    int32_t Component_Type() override { return Component_Type_CPU; }
+    tUEC Connect_Input(TComponent* Component) override;
+    tUEC Connect_Output(TComponent* Component) override;
+    TCPU* CPU() override;
+    TCOM_Debug_Interface* Debugger() override;
+    tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
+    tUEC Disconnect_Input(TComponent* Component) override;
+    tUEC Disconnect_Output(TComponent* Component) override;
+    tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
+    TComponent* Get_Parent() override { return _Parent; }
+    bool Get_Profiling() override { return _Profiling; }
+    int32_t Get_Read_Latency() override { return _Read_Latency; }
+    bool Get_Signal(const char* Name, bool& State) override;
+    const char* Get_State_Name(int32_t Index) override;
+    intptr_t Get_Tag() override { return _Tag; }
+    bool Get_Trace() override { return _Trace; }
+    int32_t Get_Write_Latency() override { return _Write_Latency; }
+    TComponent* Input_Component(int32_t Index) override;
+    const char* Name() override { return "I8080"; }
+    TComponent* Output_Component(int32_t Index) override;
+    TProfiler* Profiler() override;
+    void Reset() override;
+    tUEC Restore_State(TCOM_Stream* Stream) override;
+    tUEC Save_State(TCOM_Stream* Stream) override;
+    void Set_Parent(TComponent* Component) override { _Parent = Component; }
+    void Set_Profiling(bool On, bool Children) override;
+    void Set_Read_Latency(int32_t Value) override { _Read_Latency = Value; }
+    void Set_Signal(const char* Name, bool State) override;
+    void Set_Tag(intptr_t Value) override { _Tag = Value; }
+    void Set_Trace(bool Value) override;
+    void Set_Up(const char* P) override;
+    tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
+    void Set_Write_Latency(int32_t Value) override { _Write_Latency = Value; }
+    int32_t Signal_Count() override { return I8080_Signal_Count; }
+    const char* Signal_Name(int32_t Index) override;
+    bool Signal_Out(int32_t Index) override;
+    bool Signal_Active_Low(int32_t) override { return false; }
+    int32_t Signal_Index(const char* Name) override;
+    // The answer to a pending bus read arrives here; anything else is ignored.
+    tUEC Write(int64_t Address, int32_t Value, int32_t, int32_t IO_Type) override {
+        if (Address == _Bus.Pending_Address && IO_Type == _Bus.Pending_IO_Type)
+            _Bus.Latch = Value & 0xFF;
+        return {VUX_Library_Facility, 0};
+    }
+    tUEC Write_String(int64_t Address, const char* Value, int32_t Size, int32_t IO_Type) override;
+
+    // TCPU, through the role object.
+    tUEC Cancel_Breakpoint(int64_t Address);
+    tUEC Clear_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access);
+    tUEC Disassemble(int64_t Address, int32_t Radix, int32_t Count, TCOM_Stream* Stream);
+    int32_t Get_Clock_Speed() const { return int32_t(_Clock_kHz); }
+    int64_t Get_Current_Address() const { return _Core.R.PC; }
+    void Halt();
+    bool Halted() const { return _Core.R.Halted; }
+    const char* Register_Description(int32_t Index);
+    const char* Register_Name(int32_t Index);
+    int32_t Register_Size(int32_t Index);
+    void Restart();
+    void Run();
+    void Run_From_Stream(TCOM_Stream* Stream);
+    tUEC Set_Breakpoint(int64_t Address);
+    void Set_Clock_Speed(int32_t Value);
+    void Set_Current_Address(int64_t Address);
+    tUEC Set_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access);
+    void Step(bool Into);
+    void Stop();
+    int64_t Top_Of_Stack(int32_t Index) const { return Index == 0 ? _Core.R.SP : -1; }
+
+    // TProfiler, through the role object.
+    void Profiler_Clear(int32_t Domain);
+    const char* Profiler_Report_Line(int32_t Domain, int32_t Index);
+
+    // A byte of memory read without bus side effects (Examine on the peers).
+    uint8_t Peek(uint16_t Address);
+    TUI_Interface* UI() const { return _UI; }
+
+private:
+    friend struct TI8080_Component_Bus;
+    class TCPU_Role;
+    class TProfiler_Role;
+
+    // What execution has to look at besides the fast loop.
+    void Update_Attention();
+    void Execute(bool Skip_First_Breakpoint);
+    void Run_Slice(uint64_t Slice_End, uint64_t First_Cycles, bool Skip_First_Breakpoint);
+    void Slow_Step(bool Check_Breakpoint);
+    void Report_Register_Watch(uint8_t Opcode);
+    void Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]);
+    void Leave_Halt();
+    void Rebuild_Bus_Peers();
+    void Log(const std::string& Text, int32_t Severity);
+
+    int32_t _Serial_Number;
+    TUI_Interface* _UI = nullptr;
+    TComponent* _Parent = nullptr;
+    intptr_t _Tag = 0;
+    int32_t _Read_Latency = 0, _Write_Latency = 0;
+    std::vector<TComponent*> _Inputs, _Outputs;
+
+    TI8080_Component_Bus _Bus{this, {}};
+    TI8080_Core<TI8080_Component_Bus> _Core{_Bus};
+
+    // Execution control. _Attention is the one flag the fast loop checks.
+    bool _Attention = true;
+    bool _Stop_Requested = false;
+    bool _Running = false;
+    bool _Int_Request = false;
+    uint8_t _Rst_Vector = 7;
+    uint32_t _Clock_kHz = 2000;
+    struct {
+        bool Active = false;
+        uint16_t Return_PC = 0, SP = 0;
+    } _Step_Over;
+
+    // Debugging aids; _Hooks tells whether any of them is on.
+    bool _Hooks = false;
+    bool _Trace = false;
+    bool _Profiling = false;
+    std::vector<uint8_t> _Breakpoints; // one byte per address, allocated on first use
+    int _Breakpoint_Count = 0;
+    int32_t _Register_Watch[I8080_Register_Count] = {}; // access bits per register
+    bool _Any_Register_Watch = false;
+    std::vector<uint64_t> _Mnemonic_Counts;
+    std::vector<uint64_t> _Address_Counts; // allocated when profiling starts
+    std::vector<std::string> _Report;      // lines of the last report asked for
+    int32_t _Report_Domain = -1;
+
+    std::string _Text; // strings handed out until the next call
+    std::unique_ptr<TCPU_Role> _CPU_Role;
+    std::unique_ptr<TProfiler_Role> _Profiler_Role;
+};

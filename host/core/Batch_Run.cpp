@@ -1,0 +1,243 @@
+// Command line and batch runs.
+#include "host/core/Batch_Run.h"
+
+#include <chrono>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "component/Roles.h"
+#include "host/core/VUX32_Host.h"
+
+namespace {
+
+// Decimal, 0x-prefixed hexadecimal, or hexadecimal with an H suffix; false when the text is
+// none of these or does not fit.
+bool Read_Number(std::string Text, int64_t& Value) {
+    int Base = 10;
+    if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+        Text = Text.substr(2);
+        Base = 16;
+    } else if (Text.size() > 1 && (Text.back() == 'h' || Text.back() == 'H')) {
+        Text.pop_back();
+        Base = 16;
+    }
+    if (Text.empty() || Text.size() > 18)
+        return false;
+    for (char C : Text)
+        if (Base == 10 ? !std::isdigit(static_cast<unsigned char>(C))
+                       : !std::isxdigit(static_cast<unsigned char>(C)))
+            return false;
+    Value = std::strtoll(Text.c_str(), nullptr, Base);
+    return true;
+}
+
+bool Read_Seconds(const std::string& Text, double& Seconds) {
+    if (Text.empty())
+        return false;
+    char* End = nullptr;
+    Seconds = std::strtod(Text.c_str(), &End);
+    return End != nullptr && *End == '\0' && std::isfinite(Seconds) && Seconds >= 0 &&
+           Seconds < 1e9 && std::isdigit(static_cast<unsigned char>(Text[0]));
+}
+
+bool Read_Memory_Range(const std::string& Text, tCommand_Line& Line) {
+    std::vector<std::string> Parts;
+    size_t Start = 0;
+    for (;;) {
+        size_t Comma = Text.find(',', Start);
+        Parts.push_back(Text.substr(Start, Comma == std::string::npos ? std::string::npos
+                                                                      : Comma - Start));
+        if (Comma == std::string::npos)
+            break;
+        Start = Comma + 1;
+    }
+    if (Parts.size() < 2 || Parts.size() > 3)
+        return false;
+    int64_t Width = Line.Print_Width;
+    if (!Read_Number(Parts[0], Line.Print_Address) || !Read_Number(Parts[1], Line.Print_Length))
+        return false;
+    if (Parts.size() == 3 && !Read_Number(Parts[2], Width))
+        return false;
+    // A printout is for reading: a megabyte is plenty.
+    if (Line.Print_Length < 1 || Line.Print_Length > (1 << 20) || Width < 1 || Width > 4096)
+        return false;
+    Line.Print_Width = static_cast<int32_t>(Width);
+    Line.Print_Memory = true;
+    return true;
+}
+
+} // namespace
+
+uint64_t Monotonic_Ms() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string Usage_Text() {
+    return "usage: vux32 [--batch] [--seconds N] [--print-memory ADDRESS,LENGTH[,WIDTH]]\n"
+           "             [--registers] [@script.vux]\n"
+           "  @script.vux    run the emulator script at start-up\n"
+           "  --batch        run without a window: messages go to standard error, the\n"
+           "                 script's RUN starts the machine, and vux32 ends when the CPU\n"
+           "                 halts or stops\n"
+           "  --seconds N    end a batch run after N seconds\n"
+           "  --print-memory ADDRESS,LENGTH[,WIDTH]\n"
+           "                 at the end of a batch run, print LENGTH bytes of emulated memory\n"
+           "                 from ADDRESS as text lines of WIDTH characters (default 64);\n"
+           "                 numbers are decimal, or hexadecimal as 0x1000 or 1000H\n"
+           "  --registers    at the end of a batch run, print the master CPU's registers\n"
+           "exit status: 0 clean run, 1 the script failed, 2 bad usage\n";
+}
+
+tCommand_Line Parse_Command_Line(const std::vector<std::string>& Arguments) {
+    tCommand_Line Line;
+    std::string Text;
+    bool Options_Ended = false;
+    for (size_t I = 0; I < Arguments.size(); ++I) {
+        const std::string& A = Arguments[I];
+        auto Value_Of = [&](const std::string& Option, std::string& Value) {
+            if (A.size() > Option.size() && A.compare(0, Option.size() + 1, Option + "=") == 0) {
+                Value = A.substr(Option.size() + 1);
+                return true;
+            }
+            if (A == Option) {
+                if (I + 1 >= Arguments.size())
+                    return false;
+                Value = Arguments[++I];
+                return true;
+            }
+            return false;
+        };
+        if (!Options_Ended && A.size() > 1 && A[0] == '-') {
+            std::string Value;
+            if (A == "--") {
+                Options_Ended = true;
+            } else if (A == "--batch") {
+                Line.Batch = true;
+            } else if (A == "--help" || A == "-h") {
+                Line.Help = true;
+            } else if (A == "--registers") {
+                Line.Print_Registers = true;
+            } else if (A.rfind("--seconds", 0) == 0) {
+                if (!Value_Of("--seconds", Value) || !Read_Seconds(Value, Line.Seconds)) {
+                    Line.Error = "--seconds needs a number of seconds";
+                    return Line;
+                }
+            } else if (A.rfind("--print-memory", 0) == 0) {
+                if (!Value_Of("--print-memory", Value) || !Read_Memory_Range(Value, Line)) {
+                    Line.Error = "--print-memory needs ADDRESS,LENGTH[,WIDTH] "
+                                 "(LENGTH 1 to 1048576, WIDTH 1 to 4096)";
+                    return Line;
+                }
+            } else {
+                Line.Error = "unknown option " + A;
+                return Line;
+            }
+            continue;
+        }
+        if (!Text.empty())
+            Text += ' ';
+        Text += A;
+    }
+    if (Text.size() > 1 && Text[0] == '@') {
+        Line.Has_Script = true;
+        Line.Script = Text.substr(1);
+    }
+    return Line;
+}
+
+std::vector<std::string> Memory_Text_Lines(const TComponent_Registry& Registry, int64_t Address,
+                                           int64_t Length, int32_t Width) {
+    std::vector<std::string> Lines;
+    if (Width < 1)
+        Width = 1;
+    std::string Line;
+    bool Pending = false;
+    auto Flush = [&] {
+        while (!Line.empty() && Line.back() == ' ')
+            Line.pop_back();
+        Lines.push_back(Line);
+        Line.clear();
+        Pending = false;
+    };
+    for (int64_t I = 0; I < Length; ++I) {
+        // Addresses past the 64-bit top end the printout.
+        if (Address > INT64_MAX - I)
+            break;
+        uint8_t Byte = 0;
+        Registry.Examine_Memory(Address + I, Byte);
+        const uint8_t C = Byte & 0x7F;
+        Line += C == 0 ? ' ' : (C >= 0x20 && C < 0x7F) ? static_cast<char>(C) : '.';
+        Pending = true;
+        if (static_cast<int32_t>(Line.size()) == Width)
+            Flush();
+    }
+    if (Pending)
+        Flush();
+    return Lines;
+}
+
+void TBatch_Shell::Process_Events() {
+    if (_Pump)
+        _Pump();
+    if (_Host == nullptr || _Host->Registry.Master_CPU == nullptr)
+        return;
+    bool Stop = Close_Requested || _Host->Execution.Terminate_Requested;
+    if (!Stop && Deadline_Ms != 0 && Monotonic_Ms() >= Deadline_Ms) {
+        Timed_Out = true;
+        Stop = true;
+    }
+    if (!Stop) {
+        try {
+            TCPU* CPU = _Host->Registry.Master_CPU->CPU();
+            Stop = CPU != nullptr && CPU->Halted();
+        } catch (...) {
+        }
+    }
+    if (Stop)
+        _Host->Execution.Pause();
+}
+
+void TBatch_Shell::Request_Close() {
+    Close_Requested = true;
+    if (_Host != nullptr)
+        _Host->Execution.Pause();
+}
+
+int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Options,
+              std::FILE* Out) {
+    Shell.Attach(&Host);
+    Host.Execution.Startup_Command_File = true;
+    Host.Start();
+    bool Ok = Host.Script.Open_Emulator(Options.Script);
+    if (Ok && !Shell.Close_Requested && Host.Execution.Start_Execution) {
+        Host.Execution.Start_Execution = false;
+        if (Options.Seconds >= 0)
+            Shell.Deadline_Ms = Monotonic_Ms() + static_cast<uint64_t>(Options.Seconds * 1000.0) + 1;
+        Host.Execution.Execute();
+        Host.Execution.Close_After_Run = false;
+        if (Shell.Timed_Out) {
+            char Seconds[32];
+            std::snprintf(Seconds, sizeof Seconds, "%g", Options.Seconds);
+            Host.Dialogs.Show_Message(std::string("stopped after ") + Seconds + " seconds");
+        }
+    }
+    if (Options.Print_Registers) {
+        const std::string Caption = Host.Execution.CPU_Caption();
+        if (!Caption.empty())
+            std::fprintf(Out, "%s\n", Caption.c_str());
+        for (const std::string& L : Host.Execution.Register_Lines())
+            std::fprintf(Out, "%s\n", L.c_str());
+    }
+    if (Options.Print_Memory)
+        for (const std::string& L : Memory_Text_Lines(Host.Registry, Options.Print_Address,
+                                                      Options.Print_Length, Options.Print_Width))
+            std::fprintf(Out, "%s\n", L.c_str());
+    std::fflush(Out);
+    if (Shell.Close_Requested)
+        Ok = false;
+    Host.Shutdown();
+    return Ok ? Exit_Clean : Exit_Script_Failed;
+}

@@ -1,0 +1,32 @@
+// The host's record for one loaded component instance: its library, its menu, the break
+// conditions the user set for it and the signal levels the host has seen. The record is kept
+// in the component's tag and belongs to the host.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class TComponent;
+
+// Signal indexes beyond this are taken as nonsense and never recorded (a component that
+// reports index 2^31-1 must not make the host allocate gigabytes).
+inline constexpr int32_t Max_Recorded_Signal_Index = 65535;
+
+struct TComponent_Info {
+    void* DLL_Handle = nullptr;   // the library the instance came from (null: not ours to free)
+    void* Menu = nullptr;         // the window's menu for the instance (opaque here)
+    bool Ignore_Errors[4] = {};   // break on logged messages of severity 0..3
+    std::vector<int32_t> State_Changes;  // state numbers that break execution
+    std::vector<int32_t> Signal_Changes; // signal numbers that break execution
+    std::vector<int32_t> Signals_Set;    // per signal: 0 never seen, 1 low, 3 high
+    std::vector<int32_t> Exceptions;     // exception numbers that break execution
+    void* Assembler_Context = nullptr;   // symbols and source map of the last assembly
+
+    // Notes signal Index as known with level State (Valid is kept for the callers' sake).
+    // Negative or absurdly large indexes are ignored.
+    void Set_Signal(int32_t Index, bool Valid, bool State);
+    // Bit 1 of the signal's entry; false for indexes outside the list.
+    bool Signal_Set(int32_t Index) const;
+};
+
+// True when Value is one of the numbers in List.
+bool Contains(const std::vector<int32_t>& List, int32_t Value);

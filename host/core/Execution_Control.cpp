@@ -1,0 +1,223 @@
+// Execution control and the register list.
+#include "host/core/Execution_Control.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "component/Roles.h"
+#include "foundation/Number_Base.h"
+#include "host/core/VUX32_Host.h"
+
+namespace {
+
+template <class R, class F> R Safe(R Fallback, F&& Body) {
+    try {
+        return Body();
+    } catch (...) {
+        return Fallback;
+    }
+}
+template <class F> void Safe_Void(F&& Body) {
+    try {
+        Body();
+    } catch (...) {
+    }
+}
+
+// The digits of a little-endian number of any width in Base (2..49), without leading zeros.
+std::string Digits_Of_Bytes(std::vector<uint8_t> Bytes, int32_t Base) {
+    std::string Digits;
+    auto Is_Zero = [&] {
+        return std::all_of(Bytes.begin(), Bytes.end(), [](uint8_t B) { return B == 0; });
+    };
+    while (!Is_Zero()) {
+        uint32_t Remainder = 0;
+        for (size_t I = Bytes.size(); I-- > 0;) {
+            const uint32_t Part = (Remainder << 8) | Bytes[I];
+            Bytes[I] = static_cast<uint8_t>(Part / static_cast<uint32_t>(Base));
+            Remainder = Part % static_cast<uint32_t>(Base);
+        }
+        Digits.push_back(Digit_Alphabet[Remainder]);
+    }
+    if (Digits.empty())
+        Digits.push_back('0');
+    std::reverse(Digits.begin(), Digits.end());
+    return Digits;
+}
+
+enum { Mode_Run, Mode_Step_Over, Mode_Step_Into };
+
+} // namespace
+
+uint32_t Tick_Count() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string Register_Line(const char* Name, int32_t Size_Bits, const std::vector<uint8_t>& Bytes,
+                          int32_t Base, const char* Description) {
+    std::string Line(Name != nullptr ? Name : "");
+    Line += ' ';
+    while (Line.size() < 6)
+        Line += ' ';
+    if (Base < Lowest_Base || Base > Highest_Base)
+        Base = 16;
+    const int32_t Size_Bytes = static_cast<int32_t>((static_cast<int64_t>(Size_Bits) + 7) / 8);
+    Line += Number_Format(Base, Size_Bytes, Digits_Of_Bytes(Bytes, Base));
+    if (Description != nullptr) {
+        Line += "    ";
+        Line += Description;
+    }
+    return Line;
+}
+
+void TExecution_Control::Execute() { Run_Master(Mode_Run); }
+void TExecution_Control::Step_Over() { Run_Master(Mode_Step_Over); }
+void TExecution_Control::Step_Into() { Run_Master(Mode_Step_Into); }
+
+void TExecution_Control::Run_Master(int Mode) {
+    TComponent* Master = _Host.Registry.Master_CPU;
+    if (In_Assembly || In_Execution || Master == nullptr)
+        return;
+    TCPU* CPU = Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    if (CPU == nullptr)
+        return;
+    _Host.Shell.Execution_State_Changed(true);
+    In_Execution = true;
+    Safe_Void([&] {
+        switch (Mode) {
+        case Mode_Run: CPU->Run(); break;
+        case Mode_Step_Over: CPU->Step(false); break;
+        default: CPU->Step(true); break;
+        }
+    });
+    In_Execution = false;
+    _Host.Shell.Execution_State_Changed(false);
+    Disassembly_Top = -1;
+    Stack_Top = -1;
+    _Host.Shell.Refresh_Views(View_All);
+    if (Close_After_Run) {
+        Close_After_Run = false;
+        _Host.Shell.Request_Close();
+    }
+    if (Idle_Work_Pending())
+        _Host.Shell.Schedule_Idle();
+}
+
+void TExecution_Control::Pause() {
+    TComponent* Master = _Host.Registry.Master_CPU;
+    if (Master == nullptr)
+        return;
+    Safe_Void([&] {
+        if (TCPU* CPU = Master->CPU())
+            CPU->Stop();
+    });
+}
+
+void TExecution_Control::Refresh_After_Change() {
+    _Host.Shell.Refresh_Views(View_Memory | View_Disassembly | View_Stack | View_Source |
+                              View_Registers);
+}
+
+void TExecution_Control::Reset(TComponent* Component) {
+    if (Component == nullptr)
+        return;
+    Safe_Void([&] { Component->Reset(); });
+    Refresh_After_Change();
+}
+
+void TExecution_Control::Restart(TComponent* Component) {
+    if (Component == nullptr)
+        return;
+    Safe_Void([&] {
+        if (TCPU* CPU = Component->CPU())
+            CPU->Restart();
+    });
+    Refresh_After_Change();
+}
+
+bool TExecution_Control::Run_Immediate(const std::string&) {
+    if (In_Assembly || In_Execution || _Host.Registry.Master_CPU == nullptr)
+        return true;
+    if (_Host.Registry.Master_Assembler == nullptr) {
+        _Host.Dialogs.Show_Message("Immediate mode needs the assembler, which is not available");
+        return false;
+    }
+    return true;
+}
+
+bool TExecution_Control::Idle_Work_Pending() const {
+    return _Hide || Start_Execution || Terminate_Requested || Terminate_Wait;
+}
+
+bool TExecution_Control::Idle_Pass(uint32_t Now) {
+    if (_Hide) {
+        _Host.Shell.Set_Main_Visible(false);
+        _Hide = false;
+    }
+    if (Start_Execution) {
+        Start_Execution = false;
+        Execute();
+        Now = Tick_Count();
+    }
+    if (Terminate_Requested) {
+        Terminate_Base_Time = Now;
+        Terminate_Requested = false;
+        Terminate_Wait = true;
+    } else if (Terminate_Wait) {
+        if (Now < Terminate_Base_Time) {
+            Terminate_Base_Time = Now; // the counter wrapped
+        } else if (Now - Terminate_Base_Time > 500) {
+            Terminate_Wait = false;
+            if (Startup_Command_File)
+                _Host.Shell.Request_Close();
+            else
+                _Host.Registry.Unload_All();
+        }
+    }
+    return Idle_Work_Pending();
+}
+
+std::string TExecution_Control::CPU_Caption() const {
+    TComponent* Master = _Host.Registry.Master_CPU;
+    if (Master == nullptr)
+        return {};
+    std::string Caption = _Host.Registry.Registry_Name(Master);
+    const bool Halted = Safe(false, [&] {
+        TCPU* CPU = Master->CPU();
+        return CPU != nullptr && CPU->Halted();
+    });
+    if (Halted)
+        Caption += "  (halted)";
+    return Caption;
+}
+
+std::vector<std::string> TExecution_Control::Register_Lines() const {
+    std::vector<std::string> Lines;
+    TComponent* Master = _Host.Registry.Master_CPU;
+    if (Master == nullptr)
+        return Lines;
+    Safe_Void([&] {
+        TCPU* CPU = Master->CPU();
+        if (CPU == nullptr)
+            return;
+        const int32_t Base = CPU->Default_Base();
+        // A register file longer than this is taken as a component fault.
+        for (int32_t I = 0; I < 4096; ++I) {
+            const int32_t Size = CPU->Register_Size(I);
+            if (Size <= 0)
+                break;
+            // A buffer as wide as the register, whatever its width; never less than 8 bytes
+            // for the CPUs that write a whole 64-bit word.
+            const size_t Bytes = std::max<size_t>(8, (static_cast<size_t>(Size) + 7) / 8);
+            std::vector<uint8_t> Value(Bytes, 0);
+            int32_t Examined = Size;
+            Master->Examine(I, Examined, Value.data(), false);
+            Value.resize((static_cast<size_t>(Size) + 7) / 8);
+            Lines.push_back(
+                Register_Line(CPU->Register_Name(I), Size, Value, Base, CPU->Register_Description(I)));
+        }
+    });
+    return Lines;
+}

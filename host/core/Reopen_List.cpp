@@ -1,0 +1,154 @@
+// Reopen lists and the settings file.
+#include "host/core/Reopen_List.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string Text) {
+    for (char& C : Text)
+        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    return Text;
+}
+
+} // namespace
+
+std::string TReopen_List::Caption(int Position) const {
+    std::string Caption = "&" + std::to_string(Position);
+    const tEntry& E = Entries[static_cast<size_t>(Position - 1)];
+    if (E.Visible)
+        Caption += " " + E.File;
+    return Caption;
+}
+
+int TReopen_List::Count() const {
+    int N = 0;
+    for (const tEntry& E : Entries)
+        N += E.Visible ? 1 : 0;
+    return N;
+}
+
+bool TReopen_List::Holds_Ignoring_Case(const std::string& File) const {
+    const std::string Wanted = Upper(File);
+    for (const tEntry& E : Entries)
+        if (E.Visible && Upper(E.File) == Wanted)
+            return true;
+    return false;
+}
+
+void TReopen_List::Add_If_Room(const std::string& File) {
+    if (Holds_Ignoring_Case(File))
+        return;
+    for (tEntry& E : Entries)
+        if (!E.Visible) {
+            E.Visible = true;
+            E.File = File;
+            return;
+        }
+}
+
+void TReopen_List::Add_Shifting(const std::string& File) {
+    if (Holds_Ignoring_Case(File))
+        return;
+    for (tEntry& E : Entries)
+        if (!E.Visible) {
+            E.Visible = true;
+            E.File = File;
+            return;
+        }
+    for (size_t I = 0; I + 1 < Entries.size(); ++I)
+        Entries[I] = Entries[I + 1];
+    Entries.back() = tEntry{true, File};
+}
+
+void TReopen_List::Remove(const std::string& File) {
+    for (size_t I = 0; I < Entries.size(); ++I)
+        if (Entries[I].Visible && Entries[I].File == File) {
+            for (size_t J = I; J + 1 < Entries.size(); ++J)
+                Entries[J] = Entries[J + 1];
+            Entries.back() = tEntry{};
+            return;
+        }
+}
+
+void TReopen_List::Clear() { Entries.fill(tEntry{}); }
+
+std::string Settings_File_Path(const std::string& Program_Dir) {
+    const char* Config = std::getenv("VUX_CONFIG");
+    if (Config != nullptr && *Config != '\0')
+        return Config;
+    if (!Program_Dir.empty() && access(Program_Dir.c_str(), W_OK) == 0)
+        return Program_Dir + "/VUX.cfg";
+    std::string Base;
+    const char* Xdg = std::getenv("XDG_CONFIG_HOME");
+    if (Xdg != nullptr && *Xdg != '\0') {
+        Base = Xdg;
+    } else {
+        const char* Home = std::getenv("HOME");
+        Base = std::string(Home != nullptr ? Home : ".") + "/.config";
+    }
+    return Base + "/vuxalon/VUX.cfg";
+}
+
+void Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator) {
+    Source.Clear();
+    Emulator.Clear();
+    std::ifstream In(Path, std::ios::binary);
+    if (!In)
+        return;
+    size_t Sources = 0, Emulators = 0;
+    std::string Line;
+    while (std::getline(In, Line)) {
+        while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
+            Line.pop_back();
+        // "F " or "E " and then the caption "&N name": the name starts at the caption's
+        // fourth character.
+        if (Line.size() < 6 || Line[1] != ' ')
+            continue;
+        const std::string File = Line.substr(5);
+        if (Line[0] == 'F' && Sources < Source.Entries.size())
+            Source.Entries[Sources++] = TReopen_List::tEntry{true, File};
+        else if (Line[0] == 'E' && Emulators < Emulator.Entries.size())
+            Emulator.Entries[Emulators++] = TReopen_List::tEntry{true, File};
+    }
+}
+
+bool Write_Settings(const std::string& Path, const TReopen_List& Source,
+                    const TReopen_List& Emulator) {
+    std::error_code Error;
+    const fs::path Target(Path);
+    if (Target.has_parent_path())
+        fs::create_directories(Target.parent_path(), Error);
+    const std::string Temporary = Path + ".tmp";
+    {
+        std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
+        if (!Out)
+            return false;
+        for (int P = 1; P <= Reopen_Entries; ++P)
+            if (Source.Entries[static_cast<size_t>(P - 1)].Visible)
+                Out << "F " << Source.Caption(P) << "\r\n";
+        for (int P = 1; P <= Reopen_Entries; ++P)
+            if (Emulator.Entries[static_cast<size_t>(P - 1)].Visible)
+                Out << "E " << Emulator.Caption(P) << "\r\n";
+        Out.flush();
+        if (!Out) {
+            Out.close();
+            std::remove(Temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(Temporary.c_str(), Path.c_str()) != 0) {
+        std::remove(Temporary.c_str());
+        return false;
+    }
+    return true;
+}

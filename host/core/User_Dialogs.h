@@ -1,0 +1,44 @@
+// The few modal interactions the host logic needs from its user: message boxes, the beep and
+// the file dialogs. The window build answers them with Qt dialogs; the batch build writes
+// messages to standard error and never waits; tests record them.
+#pragma once
+#include <string>
+
+class TUser_Dialogs {
+public:
+    virtual ~TUser_Dialogs() = default;
+
+    // A modal message box with the text and an OK button.
+    virtual void Show_Message(const std::string& Text) = 0;
+    // The warning beep given for a refused keystroke.
+    virtual void Beep() = 0;
+    // An open-file dialog. Filter is written "Description|*.ext|Description|*.ext"; the result is
+    // the chosen file name, empty when the user cancelled.
+    virtual std::string Open_File_Name(const std::string& Title, const std::string& Filter,
+                                       const std::string& Default_Extension) = 0;
+    // A save-file dialog, same conventions.
+    virtual std::string Save_File_Name(const std::string& Title, const std::string& Filter,
+                                       const std::string& Default_Extension) = 0;
+};
+
+// Messages go to standard error as "vux32: text" lines; file dialogs answer "cancelled".
+// Used when there is no screen.
+class TStderr_User_Dialogs : public TUser_Dialogs {
+public:
+    void Show_Message(const std::string& Text) override;
+    void Beep() override {}
+    std::string Open_File_Name(const std::string&, const std::string&,
+                               const std::string&) override {
+        return {};
+    }
+    std::string Save_File_Name(const std::string&, const std::string&,
+                               const std::string&) override {
+        return {};
+    }
+
+    // Number of messages shown so far.
+    int Message_Count() const { return _Message_Count; }
+
+private:
+    int _Message_Count = 0;
+};

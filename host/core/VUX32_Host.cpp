@@ -1,0 +1,35 @@
+// The window-free half of the host.
+#include "host/core/VUX32_Host.h"
+
+TVUX32_Host::TVUX32_Host(THost_Shell& Shell_, TUser_Dialogs& Dialogs_, tHost_Options Options_)
+    : Shell(Shell_), Dialogs(Dialogs_), Options(std::move(Options_)), UI(*this), Registry(*this),
+      Execution(*this), Script(*this) {
+    if (Options.Program_Dir.empty())
+        Options.Program_Dir = Program_Folder();
+}
+
+TVUX32_Host::~TVUX32_Host() {
+    // A host torn down while the CPU still runs would free what Run uses; the owner must
+    // wait for Run to return. Stop it and unload what can be unloaded.
+    Execution.In_Execution = false;
+    Execution.In_Assembly = false;
+    Shutdown();
+}
+
+void TVUX32_Host::Start() { Registry.Load_Default_Memory(); }
+
+bool TVUX32_Host::Shutdown() {
+    if (!Registry.Unload_All())
+        return false;
+    Registry.Release_Default_Memory();
+    Registry.Release_Orphaned_Libraries();
+    return true;
+}
+
+tLibrary_Search TVUX32_Host::Library_Search() const {
+    tLibrary_Search Search;
+    Search.Program_Dir = Options.Program_Dir;
+    Search.Script_Dir = Script_Dir;
+    Search.Component_Path = Component_Path_From_Environment();
+    return Search;
+}

@@ -1,0 +1,571 @@
+// The main window.
+#include "host/gui/Main_Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "component/Roles.h"
+#include "host/gui/Qt_User_Dialogs.h"
+#include "host/memory_view/Memory_View.h"
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+// A menu entry whose part of the program is not there yet: present, and disabled.
+QAction* Not_Yet(QMenu* Menu, const char* Caption) {
+    QAction* A = Menu->addAction(Caption);
+    A->setEnabled(false);
+    return A;
+}
+
+template <class F> void Safe_Void(F&& Body) {
+    try {
+        Body();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TMain_Form::TMain_Form(TUser_Dialogs* Dialogs, tMain_Form_Options Options, QWidget* Parent)
+    : QMainWindow(Parent) {
+    setWindowTitle("VUX32");
+    setObjectName("Main_Form");
+    if (Dialogs == nullptr) {
+        _Own_Dialogs = std::make_unique<TQt_User_Dialogs>(this);
+        Dialogs = _Own_Dialogs.get();
+    }
+    tHost_Options Host_Options;
+    Host_Options.Program_Dir = Options.Program_Dir;
+    _Host = std::make_unique<TVUX32_Host>(*this, *Dialogs, Host_Options);
+    if (!Options.Default_Memory_Library.empty())
+        _Host->Registry.Default_Memory_Library = Options.Default_Memory_Library;
+
+    Build_Menus();
+    Build_Layout();
+    _Idle_Timer = new QTimer(this);
+    _Idle_Timer->setSingleShot(true);
+    connect(_Idle_Timer, &QTimer::timeout, this, [this] { CB_Idle(); });
+
+    // Start-up: the reopen lists, the default memory, the memory view, the command-line script.
+    _Settings_File = Settings_File_Path(_Host->Options.Program_Dir);
+    Read_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
+    Reopen_Lists_Changed();
+    _Host->Start();
+    Default_Memory_Menu->setEnabled(_Host->Registry.Main_Memory != nullptr);
+    Master_CPU_Changed(nullptr);
+    Execution_State_Changed(false);
+    if (Options.Has_Startup_Script) {
+        _Host->Execution.Startup_Command_File = true;
+        _Host->Script.Open_Emulator(Options.Startup_Script);
+    }
+    Refresh_Views(View_All);
+}
+
+TMain_Form::~TMain_Form() {
+    _Idle_Timer->stop();
+    // Everything still loaded goes, the default memory last; then the settings are written.
+    _Host->Execution.In_Execution = false;
+    _Host->Shutdown();
+    delete Memory_View;
+    Memory_View = nullptr;
+    Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
+    _Host.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Layout and menus
+
+void TMain_Form::Build_Menus() {
+    File_Menu = menuBar()->addMenu("&File");
+    OpenEmulator1 = File_Menu->addAction("Open &Emulator...", this, [this] { OpenEmulator1Click(); });
+    OpenEmulator1->setObjectName("OpenEmulator1");
+    QMenu* EReopen = File_Menu->addMenu("Reopen emulator");
+    for (size_t I = 0; I < EReopen_Menus.size(); ++I) {
+        EReopen_Menus[I] = EReopen->addAction(QString("&%1").arg(I + 1));
+        EReopen_Menus[I]->setVisible(false);
+        connect(EReopen_Menus[I], &QAction::triggered, this, [this, I] {
+            const TReopen_List::tEntry& E = _Host->Emulator_Reopen.Entries[I];
+            if (E.Visible) {
+                const std::string File = E.File;
+                Open_Emulator(File);
+            }
+        });
+    }
+    File_Menu->addSeparator();
+    // The source editor's commands arrive with the editor.
+    Not_Yet(File_Menu, "&New");
+    Not_Yet(File_Menu, "&Open Source...");
+    QMenu* Reopen = File_Menu->addMenu("Reopen source");
+    for (size_t I = 0; I < Reopen_Menus.size(); ++I) {
+        Reopen_Menus[I] = Reopen->addAction(QString("&%1").arg(I + 1));
+        Reopen_Menus[I]->setVisible(false);
+        Reopen_Menus[I]->setEnabled(false);
+    }
+    Not_Yet(File_Menu, "&Save");
+    Not_Yet(File_Menu, "Save &As...");
+    Not_Yet(File_Menu, "Save All");
+    Not_Yet(File_Menu, "&Close")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    Not_Yet(File_Menu, "Close All");
+    File_Menu->addSeparator();
+    Not_Yet(File_Menu, "Printer setup...");
+    Not_Yet(File_Menu, "&Print...");
+    File_Menu->addSeparator();
+    Exit1 = File_Menu->addAction("E&xit", this, [this] { close(); });
+
+    Components_Menu = menuBar()->addMenu("&Components");
+    Load1 = Components_Menu->addAction("&Load...", this, [this] { Load1Click(); });
+    UnloadAll1 = Components_Menu->addAction("Unload &All", this, [this] { UnloadAll1Click(); });
+    Default_Memory_Menu = Components_Menu->addMenu("Default &Memory");
+    _Components_Separator = Components_Menu->addSeparator();
+
+    Assemble_Menu = menuBar()->addMenu("&Assemble");
+    // The assembler arrives later.
+    Not_Yet(Assemble_Menu, "&Assemble");
+    Not_Yet(Assemble_Menu, "Assemble Al&l");
+
+    Run_Menu = menuBar()->addMenu("&Run");
+    Execute1 = Run_Menu->addAction("E&xecute", this, [this] { Execute1Click(); });
+    Execute1->setShortcut(Qt::Key_F9);
+    StepOver1 = Run_Menu->addAction("Step &Over", this, [this] { StepOver1Click(); });
+    StepOver1->setShortcut(Qt::Key_F8);
+    StepInto1 = Run_Menu->addAction("Step &Into", this, [this] { StepInto1Click(); });
+    StepInto1->setShortcut(Qt::Key_F7);
+    Pause1 = Run_Menu->addAction("Program &pause", this, [this] { Pause1Click(); });
+    Runimmediate1 = Run_Menu->addAction("&Run immediate", this, [this] { Runimmediate1Click(); });
+    Runimmediate1->setShortcut(Qt::Key_F10);
+    for (QAction* A : {Execute1, StepOver1, StepInto1, Pause1, Runimmediate1})
+        A->setShortcutContext(Qt::ApplicationShortcut);
+    Run_Menu->addSeparator();
+    // Watches, breakpoints, profiling and traces arrive later.
+    Not_Yet(Run_Menu, "Add &Watch");
+    Not_Yet(Run_Menu, "Add Execution &Breakpoint...");
+    Not_Yet(Run_Menu, "Execution Breakpoints...");
+    Not_Yet(Run_Menu, "Add Port Breakpoint...");
+    Not_Yet(Run_Menu, "Port Breakpoints...");
+    Run_Menu->addSeparator();
+    Not_Yet(Run_Menu, "Profiling");
+    Not_Yet(Run_Menu, "&Profile Report...");
+    Not_Yet(Run_Menu, "Trace...");
+    Not_Yet(Run_Menu, "&Trace Log...");
+
+    // The inspection window arrives later.
+    menuBar()->addMenu("&Internals")->setEnabled(false);
+
+    QMenu* Help = menuBar()->addMenu("&Help");
+    Not_Yet(Help, "&Help");
+    Help->addAction("&About", this, [this] { About1Click(); });
+}
+
+void TMain_Form::Build_Layout() {
+    const QFont Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    // Top: the pages (a hidden first page for the editor, and "Disassembly"), and the
+    // register list with the master CPU's name above it.
+    Page_Control = new QTabWidget;
+    auto* First_Page = new QWidget;
+    Page_Control->addTab(First_Page, "Noname");
+    Page_Control->setTabVisible(0, false);
+    auto* Disassembly_Page = new QWidget;
+    auto* Disassembly_Layout = new QHBoxLayout(Disassembly_Page);
+    Disassembly_Layout->setContentsMargins(0, 0, 0, 0);
+    Disassembly_List = new QListWidget;
+    Disassembly_List->setFont(Fixed);
+    Disassembly_Layout->addWidget(Disassembly_List);
+    Disassembly_Layout->addWidget(new QScrollBar(Qt::Vertical));
+    Page_Control->addTab(Disassembly_Page, "Disassembly");
+    Page_Control->setCurrentIndex(1);
+
+    auto* Register_Panel = new QWidget;
+    auto* Register_Layout = new QVBoxLayout(Register_Panel);
+    Register_Layout->setContentsMargins(0, 0, 0, 0);
+    CPU_Caption = new QLabel;
+    CPU_Caption->setFrameShape(QFrame::Panel);
+    CPU_Caption->setAlignment(Qt::AlignCenter);
+    CPU_Status = new QListWidget;
+    CPU_Status->setObjectName("CPU_Status");
+    CPU_Status->setFont(Fixed);
+    Register_Layout->addWidget(CPU_Caption);
+    Register_Layout->addWidget(CPU_Status);
+
+    auto* Top = new QSplitter(Qt::Horizontal);
+    Top->addWidget(Page_Control);
+    Top->addWidget(Register_Panel);
+    Top->setStretchFactor(0, 1);
+    Top->setSizes({600, 185});
+
+    // Bottom: watches over the memory view, the stack list beside it, and the immediate mode.
+    Watch_List = new QListWidget;
+    Watch_List->setMinimumHeight(20);
+    Memory_View = new TMemory_View(_Host->Registry, _Host->Display);
+    Memory_View->setObjectName("Memory_View");
+    Memory_View->Set_Beep_Hook([this] { _Host->Dialogs.Beep(); });
+    Memory_View->Set_Message_Hook([this](const std::string& Text) { _Host->Dialogs.Show_Message(Text); });
+    connect(Memory_View, &TMemory_View::Status_Text, this,
+            [this](const QString& Text) { statusBar()->showMessage(Text, 4000); });
+    connect(Memory_View, &TMemory_View::Settings_Changed, this, [this] { Refresh_Views(View_All & ~View_Memory); });
+    connect(Memory_View, &TMemory_View::Memory_Modified, this,
+            [this] { Refresh_Views(View_Disassembly | View_Stack); });
+    connect(Memory_View, &TMemory_View::Address_Space_Chosen, this, [this](int Space) {
+        _Host->Registry.Current_Address_Space = Space;
+        Memory_View->Refresh();
+    });
+    Stack_List = new QListWidget;
+    Stack_List->setFont(Fixed);
+    auto* Memory_Row = new QSplitter(Qt::Horizontal);
+    Memory_Row->addWidget(Memory_View);
+    Memory_Row->addWidget(Stack_List);
+    Memory_Row->setStretchFactor(0, 1);
+    Memory_Row->setSizes({660, 121});
+    auto* Lower = new QSplitter(Qt::Vertical);
+    Lower->addWidget(Watch_List);
+    Lower->addWidget(Memory_Row);
+    Lower->setSizes({41, 300});
+    Lower->setStretchFactor(1, 1);
+
+    auto* Immediate_Panel = new QWidget;
+    auto* Immediate_Layout = new QHBoxLayout(Immediate_Panel);
+    Immediate_Layout->setContentsMargins(2, 2, 2, 2);
+    Immediate_Layout->addWidget(new QLabel("Immediate Mode:"));
+    Immediate_Mode_Edit = new QLineEdit;
+    Immediate_Mode_Edit->setObjectName("Immediate_Mode_Edit");
+    Immediate_Layout->addWidget(Immediate_Mode_Edit, 1);
+    connect(Immediate_Mode_Edit, &QLineEdit::returnPressed, this, [this] {
+        Runimmediate1Click();
+        Immediate_Mode_Edit->clear();
+    });
+
+    auto* Bottom = new QWidget;
+    auto* Bottom_Layout = new QVBoxLayout(Bottom);
+    Bottom_Layout->setContentsMargins(0, 0, 0, 0);
+    Bottom_Layout->addWidget(Lower, 1);
+    Bottom_Layout->addWidget(Immediate_Panel);
+
+    auto* Main = new QSplitter(Qt::Vertical);
+    Main->addWidget(Top);
+    Main->addWidget(Bottom);
+    Main->setSizes({254, 400});
+    setCentralWidget(Main);
+
+    const int Widths[3] = {75, 75, 50};
+    for (size_t I = 0; I < Status_Fields.size(); ++I) {
+        Status_Fields[I] = new QLabel;
+        Status_Fields[I]->setMinimumWidth(Widths[I]);
+        statusBar()->addPermanentWidget(Status_Fields[I]);
+    }
+    resize(800, 600);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TMain_Form::Open_Emulator(const std::string& File) {
+    if (File.empty())
+        return;
+    const QFileInfo Info(Q(File));
+    if (Info.exists())
+        QDir::setCurrent(Info.absolutePath());
+    _Host->Script.Open_Emulator(Info.exists() ? Info.absoluteFilePath().toStdString() : File);
+    if (_Host->Execution._Hide) {
+        _Host->Execution._Hide = false;
+        hide();
+    }
+}
+
+void TMain_Form::OpenEmulator1Click() {
+    Open_Emulator(_Host->Dialogs.Open_File_Name("Open emulator", "VUX files|*.vux", "vux"));
+}
+
+void TMain_Form::Load1Click() {
+    if (_Host->Execution.In_Execution || _Host->Execution.In_Assembly)
+        return;
+    const std::string File = _Host->Dialogs.Open_File_Name(
+        "Open Component", "VUX components|*.so *.dll|All files|*", "");
+    if (!File.empty())
+        _Host->Registry.Load_Component(File, "", "");
+}
+
+void TMain_Form::UnloadAll1Click() {
+    // Run from the event loop, never from inside the menu whose entries go away.
+    Later([this] { _Host->Registry.Unload_All(); });
+}
+
+void TMain_Form::Execute1Click() { _Host->Execution.Execute(); }
+void TMain_Form::StepOver1Click() { _Host->Execution.Step_Over(); }
+void TMain_Form::StepInto1Click() { _Host->Execution.Step_Into(); }
+void TMain_Form::Pause1Click() { _Host->Execution.Pause(); }
+
+void TMain_Form::Runimmediate1Click() {
+    _Host->Execution.Run_Immediate(Immediate_Mode_Edit->text().toStdString());
+}
+
+void TMain_Form::About1Click() {
+    QMessageBox::about(this, "About VUX32",
+                       "VUX32 V1.0\nA workbench for emulating small computers built from "
+                       "component plug-ins.");
+}
+
+void TMain_Form::Later(std::function<void()> Work) {
+    QMetaObject::invokeMethod(this, std::move(Work), Qt::QueuedConnection);
+}
+
+void TMain_Form::Update_CPU_State() {
+    CPU_Status->clear();
+    CPU_Caption->setText(Q(_Host->Execution.CPU_Caption()));
+    for (const std::string& Line : _Host->Execution.Register_Lines())
+        CPU_Status->addItem(Q(Line));
+}
+
+// ---------------------------------------------------------------------------
+// Window events and the idle handler
+
+void TMain_Form::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (!_Shown_Once) {
+        _Shown_Once = true;
+        Refresh_Views(View_All);
+        Schedule_Idle();
+    }
+}
+
+void TMain_Form::closeEvent(QCloseEvent* Event) {
+    TExecution_Control& X = _Host->Execution;
+    if (X.In_Execution || X.In_Assembly) {
+        // The window closes once Run has returned: the CPU must not be freed under its feet.
+        X.Close_After_Run = true;
+        X.Pause();
+        Event->ignore();
+        return;
+    }
+    if (_Host->Script.Running()) {
+        Request_Close();
+        Event->ignore();
+        return;
+    }
+    _Host->Registry.Unload_All();
+    _Idle_Timer->stop();
+    _Closed = true;
+    Event->accept();
+    emit Closed();
+}
+
+void TMain_Form::Schedule_Idle() {
+    if (_Shown_Once && !_Idle_Timer->isActive())
+        _Idle_Timer->start(0);
+}
+
+void TMain_Form::CB_Idle() {
+    auto Close_If_Asked = [this] {
+        if (!_Close_Requested || _Host->Execution.In_Execution || _Host->Script.Running())
+            return false;
+        _Close_Requested = false;
+        close();
+        return true;
+    };
+    // A close asked for (a fatal error, the end of the emulation) wins over deferred work.
+    if (_Closed || Close_If_Asked() || !_Shown_Once)
+        return;
+    const bool More = _Host->Execution.Idle_Pass(Tick_Count());
+    if (Close_If_Asked())
+        return;
+    // The termination delay is polled gently; nothing else is left to do.
+    if (More && !_Idle_Timer->isActive())
+        _Idle_Timer->start(_Host->Execution.Terminate_Wait ? 20 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// THost_Shell
+
+void TMain_Form::Process_Events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TMain_Form::Set_Main_Visible(bool Visible) { setVisible(Visible); }
+
+void TMain_Form::Focus_Main() {
+    activateWindow();
+    raise();
+}
+
+void TMain_Form::Request_Close() {
+    _Close_Requested = true;
+    if (_Shown_Once)
+        Schedule_Idle();
+    else
+        Later([this] { CB_Idle(); });
+}
+
+void TMain_Form::Set_Caption(const std::string& Text) { setWindowTitle(Q(Text)); }
+
+void TMain_Form::Execution_State_Changed(bool Executing) {
+    Status_Fields[2]->setText(Executing ? "Executing" : "Stopped");
+}
+
+void TMain_Form::Refresh_Views(unsigned Views) {
+    if (Views & View_Registers)
+        Update_CPU_State();
+    if ((Views & View_Memory) && Memory_View != nullptr)
+        Memory_View->Refresh();
+    // The disassembly, stack, watch and source views arrive later.
+}
+
+void TMain_Form::Display_Settings_Changed() {
+    if (Memory_View != nullptr)
+        Memory_View->Refresh();
+}
+
+void TMain_Form::Reopen_Lists_Changed() {
+    for (size_t I = 0; I < EReopen_Menus.size(); ++I) {
+        const int Position = static_cast<int>(I) + 1;
+        EReopen_Menus[I]->setText(Q(_Host->Emulator_Reopen.Caption(Position)));
+        EReopen_Menus[I]->setVisible(_Host->Emulator_Reopen.Entries[I].Visible);
+        Reopen_Menus[I]->setText(Q(_Host->Source_Reopen.Caption(Position)));
+        Reopen_Menus[I]->setVisible(_Host->Source_Reopen.Entries[I].Visible);
+    }
+}
+
+void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TComponent_Info&) {
+    const bool Is_Default = C == _Host->Registry.Main_Memory;
+    QMenu* M = Is_Default ? Default_Memory_Menu : new QMenu(Q(Name), Components_Menu);
+    if (!Is_Default)
+        Components_Menu->addMenu(M);
+    M->clear();
+    int32_t Type = 0;
+    Safe_Void([&] { Type = C->Component_Type(); });
+    M->addAction("&Reset", this, [this, C] { _Host->Execution.Reset(C); });
+    if (Type == Component_Type_CPU)
+        M->addAction("Res&tart", this, [this, C] { _Host->Execution.Restart(C); });
+    if (Type == Component_Type_Screen) {
+        QAction* Embed = M->addAction("Embed", this, [this, C] { Toggle_Embed(C); });
+        Embed->setCheckable(true);
+        Embed->setObjectName("Embed");
+    }
+    M->addSeparator();
+    // Contents and state files, dumps, profiling, connections and configuration arrive later.
+    Not_Yet(M, "Save Contents...");
+    Not_Yet(M, "Restore Contents...");
+    if (Type == Component_Type_Memory) {
+        Not_Yet(M, "Dump...");
+        Not_Yet(M, "Load...");
+    }
+    M->addSeparator();
+    Not_Yet(M, "Save state...");
+    Not_Yet(M, "Restore state...");
+    M->addSeparator();
+    Not_Yet(M, "&Profile")->setCheckable(true);
+    Not_Yet(M, "Profile report...");
+    M->addSeparator();
+    Not_Yet(M, "&Connections...");
+    Not_Yet(M, "Condition &handling...");
+    Not_Yet(M, "Con&figure...");
+    if (!Is_Default)
+        M->addAction("&Unload", this, [this, C] {
+            // Run from the event loop, never from inside the menu that goes away.
+            Later([this, C] { _Host->Registry.Unload(C); });
+        });
+    return M;
+}
+
+void TMain_Form::Component_Removed(TComponent* C, TComponent_Info& Info) {
+    auto Page = _Embedded_Pages.find(C);
+    if (Page != _Embedded_Pages.end()) {
+        Safe_Void([&] {
+            if (TUser_Interface* Window = C->User_Interface())
+                Window->Set_Parent_Window(0);
+        });
+        delete Page->second;
+        _Embedded_Pages.erase(Page);
+    }
+    auto* M = static_cast<QMenu*>(Info.Menu);
+    if (M == nullptr)
+        return;
+    if (M == Default_Memory_Menu) {
+        M->clear();
+        M->setEnabled(false);
+        return;
+    }
+    // Its entries hold the component: out of sight now, deleted once the event loop runs.
+    M->menuAction()->setVisible(false);
+    M->setEnabled(false);
+    M->deleteLater();
+}
+
+void TMain_Form::Master_CPU_Changed(TComponent* C) {
+    const bool Have = C != nullptr;
+    Run_Menu->setEnabled(Have);
+    Assemble_Menu->setEnabled(Have);
+    Immediate_Mode_Edit->setEnabled(Have);
+    CPU_Status->setEnabled(Have);
+    std::vector<std::string> Spaces;
+    if (Have)
+        Safe_Void([&] {
+            if (TCPU* CPU = C->CPU())
+                for (int32_t I = 0; I < 64; ++I) {
+                    const char* D = CPU->Memory_Space_Description(I, _Host->Registry.Physical_Address);
+                    if (D == nullptr)
+                        break;
+                    Spaces.emplace_back(D);
+                }
+        });
+    if (Memory_View != nullptr)
+        Memory_View->Set_Address_Spaces(Spaces);
+    Update_CPU_State();
+}
+
+void TMain_Form::Source_Filter_Changed(const std::string& Filter) { _Source_Filter = Filter; }
+
+void TMain_Form::Toggle_Embed(TComponent* C) {
+    if (C == nullptr || _Host->Registry.Info_Of(C) == nullptr)
+        return;
+    TUser_Interface* Window = nullptr;
+    Safe_Void([&] { Window = C->User_Interface(); });
+    if (Window == nullptr)
+        return;
+    auto* M = static_cast<QMenu*>(_Host->Registry.Info_Of(C)->Menu);
+    QAction* Embed = M != nullptr ? M->findChild<QAction*>("Embed") : nullptr;
+    auto Page = _Embedded_Pages.find(C);
+    if (Page == _Embedded_Pages.end()) {
+        auto* New_Page = new QWidget;
+        auto* Layout = new QVBoxLayout(New_Page);
+        Layout->setContentsMargins(0, 0, 0, 0);
+        const char* Caption = nullptr;
+        Safe_Void([&] { Caption = Window->Get_Caption(); });
+        Page_Control->addTab(New_Page, Caption != nullptr ? QString(Caption) : Q(_Host->Registry.Registry_Name(C)));
+        _Embedded_Pages[C] = New_Page;
+        Safe_Void([&] { Window->Set_Parent_Window(reinterpret_cast<uintptr_t>(New_Page)); });
+        // The component's window fills the page.
+        for (QWidget* Child : New_Page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Layout->addWidget(Child);
+        Page_Control->setCurrentWidget(New_Page);
+        if (Embed != nullptr)
+            Embed->setChecked(true);
+    } else {
+        Safe_Void([&] { Window->Set_Parent_Window(0); });
+        delete Page->second;
+        _Embedded_Pages.erase(Page);
+        if (Embed != nullptr)
+            Embed->setChecked(false);
+    }
+}
+
+void TMain_Form::Before_Library_Release() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,131 @@
+// The main window of vux32: menus, the register list, the memory view, the pages, the status
+// bar and the idle handler. It shows what the host logic (TVUX32_Host) holds and forwards the
+// user's commands to it; it is also the host's shell, so the logic reaches the window only
+// through THost_Shell.
+#pragma once
+#include <QMainWindow>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/core/VUX32_Host.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class TMemory_View;
+class TQt_User_Dialogs;
+
+struct tMain_Form_Options {
+    std::string Program_Dir;            // empty: the program's folder
+    std::string Default_Memory_Library; // empty: "VUXMemory.DLL"
+    bool Has_Startup_Script = false;    // the command line began with an at sign
+    std::string Startup_Script;         // the script it named
+};
+
+class TMain_Form final : public QMainWindow, public THost_Shell {
+    Q_OBJECT
+public:
+    // Dialogs null: Qt message boxes and file dialogs. The start-up script, if any, runs here,
+    // before the window is first shown.
+    explicit TMain_Form(TUser_Dialogs* Dialogs = nullptr, tMain_Form_Options Options = {},
+                        QWidget* Parent = nullptr);
+    ~TMain_Form() override;
+
+    TVUX32_Host& Host() { return *_Host; }
+    // Runs a script as "Open Emulator..." does: the current folder becomes the script's folder
+    // (as a Windows open dialog leaves it, so that relative file names in the script's set-up
+    // strings work), then the window hides if the script asked for it.
+    void Open_Emulator(const std::string& File);
+    // The settings file read at start and written at destruction.
+    std::string Settings_File() const { return _Settings_File; }
+
+    // THost_Shell
+    void Process_Events() override;
+    void Set_Main_Visible(bool Visible) override;
+    void Focus_Main() override;
+    void Request_Close() override;
+    void Set_Caption(const std::string& Text) override;
+    void Schedule_Idle() override;
+    void Execution_State_Changed(bool Executing) override;
+    void Refresh_Views(unsigned Views) override;
+    void Display_Settings_Changed() override;
+    void Reopen_Lists_Changed() override;
+    void* Component_Added(TComponent* C, const std::string& Name, TComponent_Info& Info) override;
+    void Component_Removed(TComponent* C, TComponent_Info& Info) override;
+    void Master_CPU_Changed(TComponent* C) override;
+    void Source_Filter_Changed(const std::string& Filter) override;
+    void Toggle_Embed(TComponent* C) override;
+    void Before_Library_Release() override;
+
+    // Menu handlers.
+    void OpenEmulator1Click();
+    void Load1Click();
+    void UnloadAll1Click();
+    void Execute1Click();
+    void StepOver1Click();
+    void StepInto1Click();
+    void Pause1Click();
+    void Runimmediate1Click();
+    void About1Click();
+    // The register list (caption and lines) from the master CPU.
+    void Update_CPU_State();
+
+    // Widgets and actions the handlers and the tests reach.
+    QTabWidget* Page_Control = nullptr;
+    QLabel* CPU_Caption = nullptr;
+    QListWidget* CPU_Status = nullptr;
+    QListWidget* Disassembly_List = nullptr;
+    QListWidget* Watch_List = nullptr;
+    QListWidget* Stack_List = nullptr;
+    TMemory_View* Memory_View = nullptr;
+    QLineEdit* Immediate_Mode_Edit = nullptr;
+    std::array<QLabel*, 3> Status_Fields{};
+    QMenu* File_Menu = nullptr;
+    QMenu* Components_Menu = nullptr;
+    QMenu* Default_Memory_Menu = nullptr;
+    QMenu* Assemble_Menu = nullptr;
+    QMenu* Run_Menu = nullptr;
+    QAction* OpenEmulator1 = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* UnloadAll1 = nullptr;
+    QAction* Execute1 = nullptr;
+    QAction* StepOver1 = nullptr;
+    QAction* StepInto1 = nullptr;
+    QAction* Pause1 = nullptr;
+    QAction* Runimmediate1 = nullptr;
+    QAction* Exit1 = nullptr;
+    std::array<QAction*, 9> Reopen_Menus{};
+    std::array<QAction*, 9> EReopen_Menus{};
+
+signals:
+    // The window closed for good (the program ends).
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void Build_Menus();
+    void Build_Layout();
+    void CB_Idle();
+    void Later(std::function<void()> Work);
+
+    std::unique_ptr<TQt_User_Dialogs> _Own_Dialogs;
+    std::unique_ptr<TVUX32_Host> _Host;
+    std::string _Settings_File;
+    std::string _Source_Filter = "VUX files|*.vux";
+    QTimer* _Idle_Timer = nullptr;
+    QAction* _Components_Separator = nullptr;
+    std::map<TComponent*, QWidget*> _Embedded_Pages;
+    bool _Shown_Once = false;
+    bool _Close_Requested = false;
+    bool _Closed = false;
+};

@@ -1,0 +1,50 @@
+// Qt message boxes and file dialogs.
+#include "host/gui/Qt_User_Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+QString Qt_Filter(const std::string& Filter) {
+    const QStringList Parts = QString::fromStdString(Filter).split('|');
+    QStringList Entries;
+    for (qsizetype I = 0; I + 1 < Parts.size(); I += 2)
+        Entries << Parts[I] + " (" + QString(Parts[I + 1]).replace(';', ' ') + ")";
+    return Entries.join(";;");
+}
+
+void TQt_User_Dialogs::Show_Message(const std::string& Text) {
+    QMessageBox::information(_Parent, QApplication::applicationName(), QString::fromStdString(Text));
+}
+
+void TQt_User_Dialogs::Beep() { QApplication::beep(); }
+
+namespace {
+
+std::string Run_File_Dialog(QWidget* Parent, const std::string& Title, const std::string& Filter,
+                            const std::string& Default_Extension, QFileDialog::AcceptMode Mode) {
+    QFileDialog Dialog(Parent, QString::fromStdString(Title));
+    Dialog.setAcceptMode(Mode);
+    Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!Filter.empty())
+        Dialog.setNameFilter(Qt_Filter(Filter));
+    if (!Default_Extension.empty())
+        Dialog.setDefaultSuffix(QString::fromStdString(Default_Extension));
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return {};
+    return Dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace
+
+std::string TQt_User_Dialogs::Open_File_Name(const std::string& Title, const std::string& Filter,
+                                             const std::string& Default_Extension) {
+    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptOpen);
+}
+
+std::string TQt_User_Dialogs::Save_File_Name(const std::string& Title, const std::string& Filter,
+                                             const std::string& Default_Extension) {
+    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptSave);
+}

@@ -1,0 +1,5 @@
+ .BYTE 1
+ .END
+; a comment is fine
+ .BYTE 2
+ .BYTE 3

@@ -1,0 +1,8 @@
+ .BYTE 1
+ .EVEN
+A: .BYTE 2
+ .EVEN
+ .ODD
+B: .BYTE 3
+ .ODD
+ .END

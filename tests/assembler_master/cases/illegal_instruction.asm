@@ -1,0 +1,3 @@
+ .BYTE 1
+ MOV A,B
+ .BYTE 2

@@ -1,0 +1,9 @@
+; Include files: messages name the include file; a name without quotes is found whatever
+; its case.
+ .BYTE 1
+ .INCLUDE 'inc_data.inc'
+ .BYTE 3
+ .INCLUDE inc_data.inc
+ .INCLUDE 'missing.inc'
+ .INCLUDE
+ .END

@@ -1,0 +1,9 @@
+ .ELSE
+ .ENDC
+ .ENDM
+ .ENDR
+ .IF_TRUE
+ .IFT
+ .NARG X
+ .MDELETE NOPE
+ .END

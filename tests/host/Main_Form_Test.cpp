@@ -1,0 +1,294 @@
+// The real main window under QTest (offscreen): opening a script through the File menu,
+// Execute with Pause while the CPU runs, stepping, Unload All, the script's RUN through the
+// idle handler, closing while running, and the settings file written at the end and read back.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "host/gui/Main_Form.h"
+#include "host/memory_view/Memory_View.h"
+#include "tests/host/Host_Test_Support.h"
+
+namespace {
+
+class Main_Form_Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QApplication::instance() == nullptr) {
+            static int Argc = 1;
+            static char Name[] = "host_gui_tests";
+            static char* Argv[] = {Name, nullptr};
+            App = new QApplication(Argc, Argv);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete App;
+        App = nullptr;
+    }
+    static inline QApplication* App = nullptr;
+    void SetUp() override {
+        Config = Scratch.Path + "/VUX.cfg";
+        setenv("VUX_CONFIG", Config.c_str(), 1);
+    }
+    void TearDown() override {
+        CPU.Set_Run_Hook(nullptr);
+        unsetenv("VUX_CONFIG");
+    }
+    std::unique_ptr<TMain_Form> Make_Form(tMain_Form_Options Options = {}) {
+        Options.Program_Dir = VUX_BIN_DIR;
+        Options.Default_Memory_Library = "Probe_Memory";
+        auto Form = std::make_unique<TMain_Form>(&Dialogs, Options);
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        return Form;
+    }
+    // Triggers "Open Emulator..." with the dialog answering File.
+    void Open(TMain_Form& Form, const std::string& File) {
+        Dialogs.Next_File = File;
+        Form.OpenEmulator1->trigger();
+    }
+    static QString Text(QLabel* L) { return L->text(); }
+    static std::vector<std::string> Lines(QListWidget* L) {
+        std::vector<std::string> Out;
+        for (int I = 0; I < L->count(); ++I)
+            Out.push_back(L->item(I)->text().toStdString());
+        return Out;
+    }
+    QMenu* Instance_Menu(TMain_Form& Form, const QString& Title) {
+        for (QAction* A : Form.Components_Menu->actions())
+            if (A->menu() != nullptr && A->isVisible() && A->text() == Title)
+                return A->menu();
+        return nullptr;
+    }
+
+    TScratch_Folder Scratch;
+    std::string Config;
+    TRecording_Dialogs Dialogs;
+    TProbe_Library CPU{"Probe_CPU.so"};
+    TProbe_Library Memory{"Probe_Memory.so"};
+    TProbe_Library Device{"Probe_Device.so"};
+};
+
+TEST_F(Main_Form_Test, A_Session_From_Opening_A_Script_To_Closing) {
+    const std::string Script = Scratch.Write(
+        "probe.vux", "CAPTION \"Probe machine\"\nLOAD Probe_CPU\nRADIX 16\nLOW 1000\n");
+    {
+        auto Form = Make_Form();
+        EXPECT_EQ(Form->windowTitle(), "VUX32");
+        EXPECT_FALSE(Form->Run_Menu->isEnabled());
+        EXPECT_FALSE(Form->Immediate_Mode_Edit->isEnabled());
+        EXPECT_EQ(Text(Form->Status_Fields[2]), "Stopped");
+
+        Open(*Form, Script);
+        EXPECT_TRUE(Dialogs.Messages.empty());
+        EXPECT_EQ(Dialogs.Titles.back(), "Open emulator");
+        EXPECT_EQ(Form->windowTitle(), "Probe machine");
+        EXPECT_TRUE(Form->Run_Menu->isEnabled());
+        EXPECT_TRUE(Form->Immediate_Mode_Edit->isEnabled());
+        EXPECT_EQ(Text(Form->CPU_Caption), "PCPU");
+        EXPECT_EQ(Lines(Form->CPU_Status).size(), 5u);
+        EXPECT_EQ(Form->Host().Display.Base, 16);
+        EXPECT_EQ(Form->Host().Display.Home_Index, 0x1000);
+        ASSERT_TRUE(Form->EReopen_Menus[0]->isVisible());
+        EXPECT_EQ(Form->EReopen_Menus[0]->text().toStdString(), "&1 " + Script);
+        ASSERT_NE(Instance_Menu(*Form, "PCPU"), nullptr);
+
+        // Execute; Pause while the CPU runs (the timer fires inside the CPU's Idle).
+        QString During;
+        QTimer::singleShot(100, Form.get(), [&] {
+            During = Text(Form->Status_Fields[2]);
+            Form->Pause1->trigger();
+        });
+        Form->Execute1->trigger();
+        EXPECT_EQ(During, "Executing");
+        EXPECT_EQ(Text(Form->Status_Fields[2]), "Stopped");
+        EXPECT_THAT(CPU.Lines_With("Run"), ::testing::ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
+
+        // Step: the register list follows the program counter.
+        const std::string PC_Before = Lines(Form->CPU_Status)[1];
+        Form->StepInto1->trigger();
+        Form->StepOver1->trigger();
+        EXPECT_THAT(CPU.Lines_With("Step"), ::testing::ElementsAre("PCPU#1 Step into", "PCPU#1 Step over"));
+        EXPECT_NE(Lines(Form->CPU_Status)[1], PC_Before);
+
+        // Unload All runs from the event loop and clears the window.
+        Form->UnloadAll1->trigger();
+        QTest::qWait(50);
+        EXPECT_TRUE(Form->Host().Registry.Component_List.empty());
+        EXPECT_FALSE(Form->Run_Menu->isEnabled());
+        EXPECT_EQ(Text(Form->CPU_Caption), "");
+        EXPECT_EQ(Form->CPU_Status->count(), 0);
+        EXPECT_EQ(Form->windowTitle(), "VUX32");
+        EXPECT_EQ(Instance_Menu(*Form, "PCPU"), nullptr);
+        EXPECT_EQ(CPU.Live(), 0);
+
+        EXPECT_TRUE(Form->close());
+    }
+    // The settings file was written at the end and a new window reads it back.
+    std::ifstream In(Config, std::ios::binary);
+    std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Saved, "E &1 " + Script + "\r\n");
+    auto Again = Make_Form();
+    ASSERT_TRUE(Again->EReopen_Menus[0]->isVisible());
+    EXPECT_EQ(Again->EReopen_Menus[0]->text().toStdString(), "&1 " + Script);
+    EXPECT_FALSE(Again->EReopen_Menus[1]->isVisible());
+    // Reopening runs the script again.
+    Again->EReopen_Menus[0]->trigger();
+    EXPECT_EQ(Again->windowTitle(), "Probe machine");
+}
+
+TEST_F(Main_Form_Test, Function_Keys_Drive_The_CPU) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("keys.vux", "LOAD Probe_CPU\n"));
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form.get(), Qt::Key_F7);
+    QTest::keyClick(Form.get(), Qt::Key_F8);
+    EXPECT_THAT(CPU.Lines_With("Step"), ::testing::ElementsAre("PCPU#1 Step into", "PCPU#1 Step over"));
+    // F9 pressed again while running is ignored; the CPU stops when paused.
+    QTimer::singleShot(50, Form.get(), [&] { QTest::keyClick(Form.get(), Qt::Key_F9); });
+    QTimer::singleShot(100, Form.get(), [&] { Form->Pause1->trigger(); });
+    QTest::keyClick(Form.get(), Qt::Key_F9);
+    EXPECT_THAT(CPU.Lines_With("Run"), ::testing::ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
+}
+
+TEST_F(Main_Form_Test, A_Startup_Script_Runs_Before_The_Window_Shows_And_RUN_Waits_For_Idle) {
+    tMain_Form_Options Options;
+    Options.Has_Startup_Script = true;
+    Options.Startup_Script = Scratch.Write("start.vux", "LOAD Probe_CPU\nRUN\n");
+    Options.Program_Dir = VUX_BIN_DIR;
+    Options.Default_Memory_Library = "Probe_Memory";
+    TMain_Form Form(&Dialogs, Options);
+    EXPECT_EQ(Form.Host().Registry.Component_List.size(), 1u);
+    EXPECT_TRUE(CPU.Lines_With("Run").empty()); // not before the first idle moment
+    QTimer::singleShot(100, &Form, [&] { Form.Pause1->trigger(); });
+    Form.show();
+    QTest::qWait(300);
+    EXPECT_THAT(CPU.Lines_With("Run"), ::testing::ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
+}
+
+TEST_F(Main_Form_Test, A_Fatal_Error_In_The_Startup_Script_Closes_Before_Anything_Runs) {
+    tMain_Form_Options Options;
+    Options.Has_Startup_Script = true;
+    Options.Startup_Script = Scratch.Write("fatal.vux", "LOAD Probe_CPU \"FATAL\"\nRUN\n");
+    Options.Program_Dir = VUX_BIN_DIR;
+    Options.Default_Memory_Library = "Probe_Memory";
+    TMain_Form Form(&Dialogs, Options);
+    bool Closed = false;
+    QObject::connect(&Form, &TMain_Form::Closed, [&] { Closed = true; });
+    Form.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(Closed);
+    EXPECT_THAT(Dialogs.Messages, ::testing::ElementsAre("PCPU: cannot start"));
+    EXPECT_TRUE(CPU.Lines_With("Run").empty());
+    EXPECT_EQ(CPU.Live(), 0);
+}
+
+TEST_F(Main_Form_Test, Closing_While_Running_Waits_For_Run_To_Return) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("run.vux", "LOAD Probe_CPU\n"));
+    bool Closed = false;
+    QObject::connect(Form.get(), &TMain_Form::Closed, [&] { Closed = true; });
+    QTimer::singleShot(100, Form.get(), [&] {
+        EXPECT_FALSE(Form->close()); // refused for now: the CPU is asked to stop
+    });
+    Form->Execute1->trigger();
+    EXPECT_FALSE(Closed);
+    QTest::qWait(100);
+    EXPECT_TRUE(Closed);
+    EXPECT_FALSE(Form->isVisible());
+    const std::string J = CPU.Journal();
+    ASSERT_NE(J.find("Run returns"), std::string::npos);
+    ASSERT_NE(J.find("Terminate"), std::string::npos);
+    EXPECT_LT(J.find("Run returns"), J.find("Terminate"));
+}
+
+TEST_F(Main_Form_Test, Script_Failures_Show_Their_Message_And_Leave_The_Window_Usable) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("bad.vux", "LOAD Probe_CPU\nLOAD No_Instance\n"));
+    EXPECT_THAT(Dialogs.Messages, ::testing::ElementsAre("Not a valid VUX component: NO_INSTANCE.dll"));
+    EXPECT_TRUE(Form->Run_Menu->isEnabled());
+    Open(*Form, Scratch.Path + "/missing.vux");
+    EXPECT_EQ(Dialogs.Messages.size(), 2u);
+    Dialogs.Next_File.clear();
+    Form->OpenEmulator1->trigger(); // cancelled dialog: nothing happens
+    EXPECT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_EQ(Form->Host().Registry.Component_List.size(), 1u);
+}
+
+TEST_F(Main_Form_Test, HIDE_Hides_The_Window_After_The_Script) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("hide.vux", "HIDE\n"));
+    EXPECT_FALSE(Form->isVisible());
+    Form->Host().UI.Hide(true);
+    EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Main_Form_Test, Instance_Menus_Follow_The_Registry) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("menus.vux", "LOAD Probe_CPU\nLOAD Probe_Device /NAME=DEV\n"));
+    QMenu* Dev = Instance_Menu(*Form, "DEV");
+    QMenu* Cpu = Instance_Menu(*Form, "PCPU");
+    ASSERT_NE(Dev, nullptr);
+    ASSERT_NE(Cpu, nullptr);
+    auto Captions = [](QMenu* M) {
+        std::vector<std::string> C;
+        for (QAction* A : M->actions())
+            if (!A->isSeparator())
+                C.push_back(A->text().toStdString() + (A->isEnabled() ? "" : " (off)"));
+        return C;
+    };
+    EXPECT_EQ(Captions(Cpu).front(), "&Reset");
+    EXPECT_EQ(Captions(Cpu)[1], "Res&tart");
+    EXPECT_EQ(Captions(Dev).back(), "&Unload");
+    EXPECT_EQ(Captions(Dev)[1], "Save Contents... (off)");
+    // The default memory's menu has no Unload, and has the memory entries.
+    const std::vector<std::string> Memory_Entries = Captions(Form->Default_Memory_Menu);
+    EXPECT_NE(Memory_Entries.back(), "&Unload");
+    EXPECT_NE(std::find(Memory_Entries.begin(), Memory_Entries.end(), "Dump... (off)"), Memory_Entries.end());
+    // Reset and Unload reach the component.
+    Dev->actions().front()->trigger();
+    EXPECT_FALSE(Device.Lines_With("Reset").empty());
+    Dev->actions().back()->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(Instance_Menu(*Form, "DEV"), nullptr);
+    EXPECT_EQ(Form->Host().Registry.Component_List.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Main_Form_Test, Embed_Takes_A_Screen_Window_Into_A_Page_And_Back) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("screen.vux", "LOAD Probe_Screen\n"));
+    QMenu* Screen = Instance_Menu(*Form, "SCREEN");
+    ASSERT_NE(Screen, nullptr);
+    QAction* Embed = Screen->findChild<QAction*>("Embed");
+    ASSERT_NE(Embed, nullptr);
+    const int Pages = Form->Page_Control->count();
+    Embed->trigger();
+    ASSERT_EQ(Form->Page_Control->count(), Pages + 1);
+    QWidget* Page = Form->Page_Control->widget(Pages);
+    EXPECT_EQ(Form->Page_Control->tabText(Pages), "Probe screen");
+    EXPECT_NE(Page->findChild<QWidget*>("Probe_Screen_Label"), nullptr);
+    EXPECT_TRUE(Embed->isChecked());
+    // The component asks for it back.
+    Form->Host().UI.Toggle_Embed(Form->Host().Registry.Find_Component("SCREEN"));
+    EXPECT_EQ(Form->Page_Control->count(), Pages);
+    EXPECT_FALSE(Embed->isChecked());
+    // Unloading an embedded screen removes its page first.
+    Embed->trigger();
+    ASSERT_EQ(Form->Page_Control->count(), Pages + 1);
+    Form->UnloadAll1->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(Form->Page_Control->count(), Pages);
+    EXPECT_TRUE(Form->Host().Registry.Component_List.empty());
+}
+
+} // namespace
