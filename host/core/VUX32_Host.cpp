@@ -1,11 +1,21 @@
 // The window-free half of the host.
 #include "host/core/VUX32_Host.h"
 
+#include "assembler/master/Master_Assembler.h"
+
 TVUX32_Host::TVUX32_Host(THost_Shell& Shell_, TUser_Dialogs& Dialogs_, tHost_Options Options_)
     : Shell(Shell_), Dialogs(Dialogs_), Options(std::move(Options_)), UI(*this), Registry(*this),
       Execution(*this), Script(*this) {
     if (Options.Program_Dir.empty())
         Options.Program_Dir = Program_Folder();
+    // The master CPU gets a master assembler of its own; include files come through the host
+    // services, so a source open in the editor is read from there.
+    Registry.Create_Master_Assembler = [this](TComponent* CPU) -> TMaster_Assembler* {
+        return new TVUX_Assembler(CPU, &UI);
+    };
+    Registry.Release_Master_Assembler = [](TMaster_Assembler* Master) {
+        delete static_cast<TVUX_Assembler*>(Master);
+    };
 }
 
 TVUX32_Host::~TVUX32_Host() {
