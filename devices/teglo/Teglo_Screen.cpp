@@ -1,0 +1,543 @@
+// The VDM-1 display component. Every interface operation catches: nothing leaves it as an
+// exception. Problems the user must see (a damaged character set, state or contents record,
+// a set-up option that cannot be applied, a failed save) go to the host's Log_Error.
+#include "Teglo_Screen.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+#include "Teglo_Files.h"
+#include "Teglo_Setup.h"
+#include "Teglo_Window.h"
+#include "component/Component_Library.h"
+#include "component/UI_Interface.h"
+#include "foundation/Debug_Tree.h"
+#include "foundation/Error_Facility.h"
+#include "util/Character_Set_File.h"
+
+namespace {
+
+// Teglo's result codes (facility -1, the texts of the common component table).
+enum : int32_t {
+    Teglo_Success = 0,
+    Teglo_Invalid_Range = 1,
+    Teglo_Component_Not_Found = 2,
+    Teglo_Access_Violation = 4,
+    Teglo_Address_Out_Of_Range = 5,
+    Teglo_Invalid_Component = 6,
+    Teglo_Memory_Exhausted = 7,
+};
+
+constexpr tUEC Code(int32_t C) { return tUEC{VUX_Library_Facility, C}; }
+
+// Bytes a size in bits moves: (Size + 7) div 8, never negative.
+size_t Bytes_Of(int32_t Size) { return Size > 0 ? size_t((int64_t(Size) + 7) / 8) : 0; }
+
+std::string Hex(int64_t Value) {
+    static const char Digits[] = "0123456789ABCDEF";
+    uint64_t V = uint64_t(Value);
+    std::string Text;
+    do {
+        Text.insert(Text.begin(), Digits[V & 15]);
+        V >>= 4;
+    } while (V != 0);
+    return Text;
+}
+
+std::string Error_Text(tUEC Error) {
+    if (Error.Facility == Facility_DOS) return DOS_Error_Text(Error.Code);
+    return "error " + std::to_string(Error.Code) + " of facility " + std::to_string(Error.Facility);
+}
+
+// The folder this plug-in was loaded from, where its sample character set lies.
+std::string Plugin_Folder() {
+    Dl_info Info{};
+    if (dladdr(reinterpret_cast<void*>(&Plugin_Folder), &Info) == 0 || Info.dli_fname == nullptr)
+        return {};
+    const std::string Path = Info.dli_fname;
+    const size_t Slash = Path.rfind('/');
+    return Slash == std::string::npos ? "." : Path.substr(0, Slash);
+}
+
+// The character-set file for Name: as given (relative to the current folder), else, for a
+// bare name, beside the plug-in. Empty when there is none.
+std::string Locate_Font(const std::string& Name) {
+    std::string Found = Find_File_Ignoring_Case(Character_Set_File_Name(Name));
+    if (Found.empty() && Name.find_first_of("/\\") == std::string::npos) {
+        const std::string Folder = Plugin_Folder();
+        if (!Folder.empty())
+            Found = Find_File_Ignoring_Case(Character_Set_File_Name(Folder + "/" + Name));
+    }
+    return Found;
+}
+
+constexpr Qt::WindowFlags Initial_Flags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags Released_Flags = Qt::Window | Qt::WindowTitleHint |
+                                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                           Qt::WindowCloseButtonHint;
+
+} // namespace
+
+// --- the display object ----------------------------------------------------------------------
+
+TTeglo_Screen_UI::TTeglo_Screen_UI(TTeglo_Screen& Owner, TUI_Interface* UI)
+    : Parent(Owner), _UI(UI) {
+    Watchpoint_List = Get_Watchpoint_Manager();
+    Character_Set = Get_Character_Set();
+    // The character generator's part number; with no such file the built-in glyphs stand in.
+    Load_Font("6574", false);
+    Make_Window();
+}
+
+TTeglo_Screen_UI::~TTeglo_Screen_UI() {
+    delete Timer;
+    delete Paint_Timer;
+    delete Embed_Timer;
+    delete Our_Screen.data(); // already gone when a host window that held it was destroyed
+    if (Character_Set != nullptr) Character_Set->Terminate();
+    if (Watchpoint_List != nullptr) Watchpoint_List->Terminate();
+}
+
+void TTeglo_Screen_UI::Make_Window() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+    Our_Screen = new TTeglo_Screen_Window(*this);
+    Our_Screen->setWindowFlags(Initial_Flags);
+    Our_Screen->setWindowTitle(QString::fromStdString(Caption));
+    const QSize Cell = Character_Set != nullptr && Character_Set->Height() > 0
+                           ? QSize(Character_Set->Width(0), Character_Set->Height())
+                           : QSize(8, 11);
+    Our_Screen->resize(2 * (Teglo_Columns * Cell.width() + 2),
+                       2 * (Teglo_Lines * Cell.height() + 2));
+    Paint_Timer = new QTimer;
+    Paint_Timer->setSingleShot(true);
+    Paint_Timer->setInterval(20);
+    QObject::connect(Paint_Timer, &QTimer::timeout, Paint_Timer, [this] {
+        if (Our_Screen != nullptr) Our_Screen->update();
+    });
+    Embed_Timer = new QTimer;
+    Embed_Timer->setSingleShot(true);
+    Embed_Timer->setInterval(0);
+    QObject::connect(Embed_Timer, &QTimer::timeout, Embed_Timer, [this] {
+        if (_UI != nullptr) _UI->Toggle_Embed(&Parent);
+    });
+    Timer = new QTimer;
+    Timer->setInterval(250);
+    QObject::connect(Timer, &QTimer::timeout, Timer, [this] {
+        if (Display.Blink()) Request_Repaint();
+    });
+    Timer->start();
+    Our_Screen->show();
+}
+
+void TTeglo_Screen_UI::Ask_For_Repaint() {
+    // The repaint waits for the paint timer, so a program that rewrites the screen all the
+    // time is painted at most 50 times a second. A hidden window paints everything that
+    // changed when it is shown again (Shown clears the flag); until then requests cost
+    // nothing either.
+    _Repaint_Pending = true;
+    if (Our_Screen != nullptr && Our_Screen->isVisible() && !Paint_Timer->isActive())
+        Paint_Timer->start();
+}
+
+void TTeglo_Screen_UI::Paint(QPainter& Painter, QSize Size) {
+    _Repaint_Pending = false;
+    Bitmap_Image.Render(Display, Character_Set, Size);
+    Painter.drawImage(QRect(QPoint(0, 0), Size), Bitmap_Image.Image());
+}
+
+void TTeglo_Screen_UI::Popup(QPoint Where) {
+    QMenu Menu;
+    QAction* Item =
+        Menu.addAction(_Parent_Window != 0 ? QStringLiteral("Unembed") : QStringLiteral("Embed"));
+    // The host moves the window in answer, which must not happen inside the window's own
+    // mouse event: the request goes out once the event is over.
+    if (Menu.exec(Where) == Item && Embed_Timer != nullptr) Embed_Timer->start();
+}
+
+bool TTeglo_Screen_UI::Get_Hidden() { return Our_Screen == nullptr || !Our_Screen->isVisible(); }
+
+void TTeglo_Screen_UI::Set_Hidden(bool Value) {
+    Guarded_Void([&] {
+        if (Our_Screen != nullptr) Our_Screen->setVisible(!Value);
+    });
+}
+
+void TTeglo_Screen_UI::Set_Parent_Window(uintptr_t Value) {
+    Guarded_Void([&] {
+        if (Value == _Parent_Window) return;
+        if (Our_Screen != nullptr) {
+            if (Value != 0) {
+                if (_Parent_Window == 0) Kept_Geometry = Our_Screen->geometry();
+                Our_Screen->Embed_In(reinterpret_cast<QWidget*>(Value), {});
+                Our_Screen->setWindowTitle(QString());
+                Our_Screen->move(0, 0);
+            } else {
+                Our_Screen->Embed_In(nullptr, Released_Flags);
+                Our_Screen->setWindowTitle(QString::fromStdString(Caption));
+                if (Kept_Geometry.isValid()) Our_Screen->setGeometry(Kept_Geometry);
+            }
+            Our_Screen->show();
+        }
+        _Parent_Window = Value;
+    });
+}
+
+void TTeglo_Screen_UI::Set_Caption(const char* Value) {
+    Guarded_Void([&] { Caption = Value != nullptr ? Value : ""; });
+}
+
+void TTeglo_Screen_UI::Set_Size(int32_t Height, int32_t Width) {
+    Guarded_Void([&] {
+        if (Our_Screen == nullptr) return;
+        Our_Screen->resize(std::max(Width, 0), std::max(Height, 0));
+        if (_Parent_Window != 0) Our_Screen->move(0, 0);
+    });
+}
+
+void TTeglo_Screen_UI::Log(const std::string& Text, int32_t Severity) {
+    if (_UI != nullptr) _UI->Log_Error(&Parent, Text.c_str(), Severity);
+}
+
+void TTeglo_Screen_UI::Load_Font(const std::string& Name, bool Report) {
+    const std::string Path = Locate_Font(Name);
+    const std::string File = Path.empty() ? Name : Path;
+    if (!Path.empty() || Report)
+        for (const std::string& Message : Read_Character_Set_File(File).Messages)
+            Log("Teglo Screen: character set " + Message, Severity_Warning);
+    if (Character_Set != nullptr) Character_Set->Load(File.c_str());
+}
+
+void TTeglo_Screen_UI::Set_Up(const char* P) {
+    const TTeglo_Setup Setup = Parse_Teglo_Setup(P != nullptr ? P : "");
+    for (const std::string& Message : Setup.Messages)
+        Log("Teglo Screen set-up: " + Message, Severity_Warning);
+    using TCommand = TTeglo_Setup_Command;
+    for (const TCommand& Command : Setup.Commands) {
+        switch (Command.Kind) {
+        case TCommand::Start:
+            // The last address follows at once, so options after START (TEST, say) see the
+            // display where it now is.
+            if (!Display.Set_Low(Command.Value))
+                Log("Teglo Screen set-up: START " + Hex(Command.Value) +
+                        " would put the display's last address past the address range; it "
+                        "stays at " +
+                        Hex(Display.Low()),
+                    Severity_Error);
+            break;
+        case TCommand::Clear: Display.Fill(' '); break;
+        case TCommand::Control: Display.Set_Display_Control(true); break;
+        case TCommand::No_Control: Display.Set_Display_Control(false); break;
+        case TCommand::Cursor: Display.Set_Cursor_Mode(int32_t(Command.Value)); break;
+        case TCommand::Font: Load_Font(Command.Text, true); break;
+        case TCommand::Port: Display.Set_Port(Command.Value); break;
+        case TCommand::Top: Display.Set_Top_Line(Command.Value); break;
+        case TCommand::Invert: Display.Set_Invert(true); break;
+        case TCommand::Normal: Display.Set_Invert(false); break;
+        case TCommand::Test: Display.Test_Pattern(); break;
+        case TCommand::Title:
+            Caption = Command.Text;
+            if (Our_Screen != nullptr && _Parent_Window == 0)
+                Our_Screen->setWindowTitle(QString::fromStdString(Caption));
+            break;
+        }
+    }
+    if (Character_Set != nullptr) Character_Set->Set_Invert(Display.Invert());
+    Redraw_All();
+}
+
+// --- the component ---------------------------------------------------------------------------
+
+TTeglo_Screen::~TTeglo_Screen() { delete _User_Interface; }
+
+tUEC TTeglo_Screen::Initialize(TUI_Interface* UI) {
+    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+        Read_Latency = Write_Latency = 0;
+        Default_Input = Default_Output = nullptr;
+        _User_Interface = new TTeglo_Screen_UI(*this, UI);
+        _Display = &_User_Interface->Display;
+        Access_Mode = Access_All;
+        if (_User_Interface->Watchpoint_List == nullptr ||
+            _User_Interface->Character_Set == nullptr)
+            return Code(Teglo_Memory_Exhausted);
+        return Code(Teglo_Success);
+    });
+}
+
+tUEC TTeglo_Screen::Terminate() {
+    Guarded_Void([&] { TBase_Component::Terminate(); });
+    delete this;
+    return Code(Teglo_Success);
+}
+
+// --- connections -----------------------------------------------------------------------------
+
+tUEC TTeglo_Screen::Connect_Input(TComponent* Component) {
+    if (Component == nullptr) return Code(Teglo_Invalid_Component);
+    Default_Input = Component;
+    return Code(Teglo_Success);
+}
+
+tUEC TTeglo_Screen::Connect_Output(TComponent* Component) {
+    if (Component == nullptr) return Code(Teglo_Invalid_Component);
+    Default_Output = Component;
+    return Code(Teglo_Success);
+}
+
+tUEC TTeglo_Screen::Disconnect_Input(TComponent* Component) {
+    if (Component == nullptr || Component != Default_Input) return Code(Teglo_Component_Not_Found);
+    Default_Input = nullptr;
+    return Code(Teglo_Success);
+}
+
+tUEC TTeglo_Screen::Disconnect_Output(TComponent* Component) {
+    if (Component == nullptr || Component != Default_Output) return Code(Teglo_Component_Not_Found);
+    Default_Output = nullptr;
+    return Code(Teglo_Success);
+}
+
+TComponent* TTeglo_Screen::Input_Component(int32_t Index) {
+    return Index == 0 ? Default_Input : nullptr;
+}
+
+TComponent* TTeglo_Screen::Output_Component(int32_t Index) {
+    return Index == 0 ? Default_Output : nullptr;
+}
+
+// --- bus traffic -----------------------------------------------------------------------------
+
+void TTeglo_Screen::Block_For(int32_t Latency) {
+    // A zero latency blocks for no time, so the clock is not even asked.
+    if (Latency == 0 || _User_Interface->_UI == nullptr) return;
+    if (TMaster_Clock* Clock = _User_Interface->_UI->Clock()) Clock->Block(this, Latency);
+}
+
+void TTeglo_Screen::Report(int64_t Address, size_t Count, int32_t Access) {
+    TTeglo_Screen_UI& UI = *_User_Interface;
+    if (UI._UI == nullptr) return;
+    for (size_t I = 0; I < Count; ++I) {
+        const auto At = int64_t(uint64_t(Address) + I);
+        TVUX_Watchpoint* Watchpoint = UI.Watchpoint_List->Watchpoint_At(At);
+        if (Watchpoint != nullptr && (Watchpoint->Get_Access() & Access) != 0)
+            UI._UI->Watchpoint_Notice(At, Access, 0, this, true, false, false);
+    }
+}
+
+tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
+    try {
+        TTeglo_Display& Display = *_Display;
+        if (IO_Type == IO_Type_Memory) {
+            if (!Display.In_Range(Address)) return Code(Teglo_Success);
+            if ((Access_Mode & Access_Write) == 0) return Code(Teglo_Access_Violation);
+            // Value holds four bytes; what lies past the display's end is not ours.
+            const size_t Count = std::min({Bytes_Of(Size), size_t(4), Display.Room(Address)});
+            if (Count == 0) return Code(Teglo_Success);
+            if (_User_Interface->Watching) Report(Address, Count, Access_Write);
+            Block_For(Write_Latency);
+            const size_t Offset = Display.Offset(Address);
+            for (size_t I = 0; I < Count; ++I)
+                Display.Put(Offset + I, uint8_t(uint32_t(Value) >> (8 * I)));
+            _User_Interface->Request_Repaint();
+        } else if (IO_Type == IO_Type_Port && Address == Display.Port()) {
+            Display.Set_Top_Line((Value >> 4) & 0xF);
+            _User_Interface->Redraw_All();
+        }
+        return Code(Teglo_Success);
+    } catch (...) {
+        return Code(Teglo_Invalid_Range);
+    }
+}
+
+bool TTeglo_Screen::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
+    try {
+        TTeglo_Display& Display = *_Display;
+        if (IO_Type != IO_Type_Memory || Size < 1 || !Display.In_Range(Address) ||
+            (Access_Mode & Access_Read) == 0)
+            return false;
+        Block_For(Read_Latency);
+        // Only the display's own bytes are answered.
+        const size_t Count = std::min(Bytes_Of(Size), Display.Room(Address));
+        uint8_t Bytes[Teglo_Memory_Size];
+        Display.Fetch(Address, Bytes, Count);
+        const auto* Text = reinterpret_cast<const char*>(Bytes);
+        if (Default_Output != nullptr)
+            Default_Output->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
+        if (Default_Input != nullptr)
+            Default_Input->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
+        if (_User_Interface->Watching) Report(Address, Count, Access_Read);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// --- debugger access -------------------------------------------------------------------------
+
+tUEC TTeglo_Screen::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
+    return Guarded(Code(Teglo_Invalid_Range), [&] {
+        if (!Memory || !_Display->In_Range(Address)) return Code(Teglo_Address_Out_Of_Range);
+        const size_t Count = Bytes_Of(Size);
+        if (Count == 0) return Code(Teglo_Success);
+        if (Buffer == nullptr) return Code(Teglo_Invalid_Range);
+        _Display->Fetch(Address, static_cast<uint8_t*>(Buffer), Count);
+        return Code(Teglo_Success);
+    });
+}
+
+tUEC TTeglo_Screen::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) {
+    return Guarded(Code(Teglo_Invalid_Range), [&] {
+        if (!Memory || Buffer == nullptr) return Code(Teglo_Success);
+        // Shown at the next paint, like a bus write.
+        if (_Display->Store(Address, static_cast<const uint8_t*>(Buffer), Bytes_Of(Size)) != 0)
+            _User_Interface->Request_Repaint();
+        return Code(Teglo_Success);
+    });
+}
+
+int32_t TTeglo_Screen::Get_Access_Mode(int64_t Address, bool Memory) {
+    return Memory && _Display->In_Range(Address) ? Access_Mode : Access_None;
+}
+
+tUEC TTeglo_Screen::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ) {
+    if (Memory && Low <= High && Low >= _Display->Low() && High <= _Display->High())
+        Access_Mode = Typ;
+    return Code(Teglo_Success);
+}
+
+tUEC TTeglo_Screen::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
+    Guarded_Void([&] {
+        if (!Memory || !_Display->In_Range(Address)) return;
+        TTeglo_Screen_UI& UI = *_User_Interface;
+        UI.Watchpoint_List->Create_Watchpoint(Address, Access);
+        UI.Watching = UI.Watchpoint_List->Count() != 0;
+    });
+    return Code(Teglo_Success);
+}
+
+tUEC TTeglo_Screen::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
+    return Guarded(Code(Teglo_Invalid_Range), [&] {
+        if (!Memory || !_Display->In_Range(Address)) return Code(Teglo_Success);
+        TTeglo_Screen_UI& UI = *_User_Interface;
+        const tUEC Result = UI.Watchpoint_List->Clear_Watchpoint(Address, Access);
+        UI.Watching = UI.Watchpoint_List->Count() != 0;
+        return Result;
+    });
+}
+
+bool TTeglo_Screen::Get_Profiling() { return _User_Interface->Profiling; }
+
+void TTeglo_Screen::Set_Profiling(bool _On, bool) { _User_Interface->Profiling = _On; }
+
+void TTeglo_Screen::Set_Up(const char* P) {
+    Guarded_Void([&] { _User_Interface->Set_Up(P); });
+}
+
+// --- state and contents ----------------------------------------------------------------------
+
+tUEC TTeglo_Screen::Save_State(TCOM_Stream* Stream) {
+    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+        constexpr tUEC No_Stream{Facility_DOS, 6};
+        tUEC Result = No_Stream;
+        if (Stream != nullptr) {
+            TTeglo_State State;
+            State.Low = _Display->Low();
+            State.High = _Display->High();
+            State.Read_Latency = Read_Latency;
+            State.Write_Latency = Write_Latency;
+            State.Profiling = _User_Interface->Profiling;
+            Result = Write_Teglo_State(Stream, State);
+        }
+        if (Result.Code != 0)
+            _User_Interface->Log("Teglo Screen: cannot save the state: " + Error_Text(Result),
+                                 Severity_Error);
+        return Result;
+    });
+}
+
+tUEC TTeglo_Screen::Restore_State(TCOM_Stream* Stream) {
+    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+        TTeglo_State State;
+        std::string Why = "there is no file to read";
+        tUEC Result{Facility_DOS, 6};
+        if (Stream == nullptr || !Read_Teglo_State(Stream, State, Why, Result)) {
+            _User_Interface->Log("Teglo Screen: cannot restore the state: " + Why +
+                                     "; the display is unchanged",
+                                 Severity_Error);
+            return Result;
+        }
+        _Display->Set_Low(State.Low);
+        Read_Latency = State.Read_Latency;
+        Write_Latency = State.Write_Latency;
+        _User_Interface->Profiling = State.Profiling;
+        return Code(Teglo_Success);
+    });
+}
+
+tUEC TTeglo_Screen::Save_Contents(TCOM_Stream* Stream) {
+    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+        tUEC Result{Facility_DOS, 6};
+        if (Stream != nullptr)
+            Result = Write_Teglo_Contents(Stream, _Display->Low(), _Display->Bytes());
+        if (Result.Code != 0)
+            _User_Interface->Log("Teglo Screen: cannot save the contents: " + Error_Text(Result),
+                                 Severity_Error);
+        return Result;
+    });
+}
+
+tUEC TTeglo_Screen::Restore_Contents(TCOM_Stream* Stream) {
+    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+        TTeglo_Display::TBytes Bytes;
+        std::string Why = "there is no file to read";
+        tUEC Result{Facility_DOS, 6};
+        if (Stream == nullptr ||
+            !Read_Teglo_Contents(Stream, _Display->Low(), Bytes, Why, Result)) {
+            _User_Interface->Log("Teglo Screen: cannot restore the contents: " + Why +
+                                     "; the display is unchanged",
+                                 Severity_Error);
+            return Result;
+        }
+        _Display->Replace(Bytes);
+        _User_Interface->Request_Repaint();
+        return Code(Teglo_Success);
+    });
+}
+
+// --- inspection ------------------------------------------------------------------------------
+
+TCOM_Debug_Interface* TTeglo_Screen::Debugger() {
+    return Guarded(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
+        auto Identity = [](const void* P) { return std::to_string(uintptr_t(P)); };
+        auto Peer = [&](const char* Title, TComponent* C) {
+            return std::string(Title) + " = " + (C != nullptr ? Identity(C) : "nil");
+        };
+        const TTeglo_Screen_UI& UI = *_User_Interface;
+        std::vector<std::string> Lines = {
+            "Access_Mode = " + Access_Mode_Text(Access_Mode),
+            Peer("Default_Input", Default_Input),
+            Peer("Default_Output", Default_Output),
+            "_High = " + std::to_string(_Display->High()),
+            "_Low = " + std::to_string(_Display->Low()),
+            std::string("Profiling = ") + (UI.Profiling ? "True" : "False"),
+            "Read_Latency = " + std::to_string(Read_Latency),
+            "_Serial_Number = " + std::to_string(_Serial_Number),
+            "_UI = " + (UI._UI != nullptr ? Identity(UI._UI) : std::string("nil")),
+            "Watchpoint_List = " + Identity(UI.Watchpoint_List),
+            "Write_Latency = " + std::to_string(Write_Latency),
+        };
+        auto* Node = new TDebug_Text_Node(Name(), std::move(Lines));
+        try {
+            return new TDynamic_Debug_Wrapper(Node);
+        } catch (...) {
+            delete Node;
+            throw;
+        }
+    });
+}
+
+VUX_COMPONENT_LIBRARY(TTeglo_Screen)

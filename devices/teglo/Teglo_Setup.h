@@ -1,0 +1,42 @@
+// The display's set-up string, read into a list of commands that the component applies in
+// order. Keywords and values come from the string tokenizer; a value is hexadecimal, or decimal
+// when it ends with "." (written right after it or as the next token). What cannot be read is
+// noted in a message and, as far as possible, skipped.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TTeglo_Setup_Command {
+    enum tKind {
+        Start,      // Value: the display memory's first address
+        Clear,      // every byte a blank
+        Control,    // control codes drawn with their glyphs
+        No_Control, // control codes drawn as blanks
+        Cursor,     // Value: the cursor mode
+        Font,       // Text: the character-set file
+        Port,       // Value: the display-control port
+        Top,        // Value: the top line (clamped when applied)
+        Invert,     // dark characters on a light ground
+        Normal,     // light characters on a dark ground
+        Test,       // the test pattern
+        Title,      // Text: the window title
+    };
+    tKind Kind;
+    int64_t Value = 0;
+    std::string Text;
+
+    bool operator==(const TTeglo_Setup_Command&) const = default;
+};
+
+struct TTeglo_Setup {
+    std::vector<TTeglo_Setup_Command> Commands;
+    std::vector<std::string> Messages;
+};
+
+// A set-up value: hexadecimal digits, or decimal ones followed by "."; blanks and control
+// characters are ignored. False when the text is not such a number or does not fit 64 bits.
+bool Read_Setup_Value(std::string_view Text, int64_t& Value);
+
+TTeglo_Setup Parse_Teglo_Setup(std::string_view P);
