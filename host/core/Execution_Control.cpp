@@ -140,11 +140,9 @@ void TExecution_Control::Restart(TComponent* Component) {
 bool TExecution_Control::Run_Immediate(const std::string&) {
     if (In_Assembly || In_Execution || _Host.Registry.Master_CPU == nullptr)
         return true;
-    if (_Host.Registry.Master_Assembler == nullptr) {
-        _Host.Dialogs.Show_Message("Immediate mode needs the assembler, which is not available");
-        return false;
-    }
-    return true;
+    // Immediate mode is not built yet: say so rather than pretend the line ran.
+    _Host.Dialogs.Show_Message("Immediate mode is not available in this version");
+    return false;
 }
 
 bool TExecution_Control::Idle_Work_Pending() const {
