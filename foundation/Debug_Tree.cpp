@@ -3,6 +3,7 @@
 
 #include <sys/utsname.h>
 
+#include <memory>
 #include <new>
 
 TDebug_Interface* TDebug_Text_Node::Child(int32_t Index) {
@@ -119,6 +120,13 @@ TCOM_Debug_Interface* Wrap(TDebug_Text_Node* Node) {
 }
 
 } // namespace
+
+TCOM_Debug_Interface* Text_Debugger(std::string Title, std::vector<std::string> Lines) {
+    auto Node = std::make_unique<TDebug_Text_Node>(std::move(Title), std::move(Lines));
+    auto* Wrapper = new TDynamic_Debug_Wrapper(Node.get());
+    Node.release(); // the wrapper owns it now
+    return Wrapper;
+}
 
 TCOM_Debug_Interface* Application_Debugger(const std::string& Name, const std::string& Version) {
     return Wrap(new (std::nothrow) TDebug_Text_Node("Application = " + Name + " " + Version));

@@ -64,6 +64,10 @@ public:
     TDebug_Interface* Debug_Interface;
 };
 
+// A component's top-level node: Title with one fixed child per line, owned by the caller
+// (Kill). Throws std::bad_alloc when it cannot be made, leaving nothing behind.
+TCOM_Debug_Interface* Text_Debugger(std::string Title, std::vector<std::string> Lines);
+
 // The Internals window's top-level nodes, owned by the caller (Kill):
 // "Application = <name> <version>" and "Operating System = <name> <version>".
 TCOM_Debug_Interface* Application_Debugger(const std::string& Name, const std::string& Version);

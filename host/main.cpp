@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
         App.setApplicationName("VUX32");
         TStderr_User_Dialogs Dialogs;
         TBatch_Shell Shell([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
-        TVUX32_Host Host(Shell, Dialogs);
+        tHost_Options Host_Options;
+        Host_Options.Status_To_Stderr = true;
+        TVUX32_Host Host(Shell, Dialogs, Host_Options);
         return Run_Batch(Host, Shell, Line, stdout);
     }
 

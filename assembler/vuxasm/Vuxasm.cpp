@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "component/Library_Release.h"
 #include "assembler/master/Text_Status.h"
 #include "component/Roles.h"
 #include "foundation/Byte_File.h"
@@ -251,10 +252,8 @@ void TComponent_Library::Unload() {
         _Component->Terminate();
         _Component = nullptr;
     }
-    if (_Handle) {
-        dlclose(_Handle);
-        _Handle = nullptr;
-    }
+    Release_Component_Library(_Handle);
+    _Handle = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
+#include "component/Peer_List.h"
 #include "foundation/Debug_Tree.h"
 #include "foundation/Error_Facility.h"
 
@@ -291,18 +292,10 @@ void TI8080_Component::Rebuild_Bus_Peers() {
 
 namespace {
 tUEC Connect(std::vector<TComponent*>& List, TComponent* C) {
-    if (!C) return Code(I8080_Code_Invalid_Component);
-    if (std::find(List.begin(), List.end(), C) == List.end()) List.push_back(C);
-    return Code(0);
+    return Peer_List::Add(List, C, true, Code(0), Code(I8080_Code_Invalid_Component));
 }
 tUEC Disconnect(std::vector<TComponent*>& List, TComponent* C) {
-    auto At = std::find(List.begin(), List.end(), C);
-    if (!C || At == List.end()) return Code(I8080_Code_Component_Not_Found);
-    List.erase(At);
-    return Code(0);
-}
-TComponent* Peer_At(const std::vector<TComponent*>& List, int32_t Index) {
-    return Index >= 0 && size_t(Index) < List.size() ? List[size_t(Index)] : nullptr;
+    return Peer_List::Remove_First(List, C, Code(0), Code(I8080_Code_Component_Not_Found));
 }
 } // namespace
 
@@ -334,8 +327,12 @@ tUEC TI8080_Component::Disconnect_Output(TComponent* Component) {
         return Result;
     });
 }
-TComponent* TI8080_Component::Input_Component(int32_t Index) { return Peer_At(_Inputs, Index); }
-TComponent* TI8080_Component::Output_Component(int32_t Index) { return Peer_At(_Outputs, Index); }
+TComponent* TI8080_Component::Input_Component(int32_t Index) {
+    return Peer_List::At(_Inputs, Index);
+}
+TComponent* TI8080_Component::Output_Component(int32_t Index) {
+    return Peer_List::At(_Outputs, Index);
+}
 
 uint8_t TI8080_Component::Peek(uint16_t Address) {
     for (TComponent* Peer : _Bus.Peers) {
@@ -405,7 +402,7 @@ TCOM_Debug_Interface* TI8080_Component::Debugger() {
         Lines.push_back("Clock = " + std::to_string(_Clock_kHz) + " kHz");
         Lines.push_back("Cycles = " + std::to_string(_Core.R.Cycles));
         Lines.push_back("Breakpoints = " + std::to_string(_Breakpoint_Count));
-        return new TDynamic_Debug_Wrapper(new TDebug_Text_Node("I8080", std::move(Lines)));
+        return Text_Debugger("I8080", std::move(Lines));
     });
 }
 

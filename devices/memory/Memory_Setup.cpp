@@ -3,41 +3,14 @@
 #include "Memory_Setup.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "component/Setup_Options.h"
 #include "foundation/Number_Base.h"
 
 namespace {
 
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
-
-bool Is_Separator(char C) {
-    return C == ' ' || C == '\t' || C == ',' || C == ';' || C == '\r' || C == '\n';
-}
-
-// Splits at separators outside quotes; quotes stay in the pieces. False on an open quote.
-bool Split(const std::string& Text, std::vector<std::string>& Pieces) {
-    std::string Piece;
-    char Quote = 0;
-    for (char C : Text) {
-        if (Quote != 0) {
-            Piece += C;
-            if (C == Quote) Quote = 0;
-        } else if (Is_Separator(C)) {
-            if (!Piece.empty()) Pieces.push_back(Piece);
-            Piece.clear();
-        } else {
-            if (C == '\'' || C == '"') Quote = C;
-            Piece += C;
-        }
-    }
-    if (!Piece.empty()) Pieces.push_back(Piece);
-    return Quote == 0;
-}
+using Setup_Options::Split;
+using Setup_Options::Upper;
 
 // A number in Base (a radix suffix such as H, O or "." picks another), optionally negative.
 bool Read_Number(std::string Text, int32_t Base, int64_t& Value) {

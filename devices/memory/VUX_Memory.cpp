@@ -11,6 +11,7 @@
 #include "Memory_Setup.h"
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
+#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
 
@@ -108,21 +109,13 @@ bool TVUX_Memory::Inside(int64_t Address, uint64_t Count, uint64_t& Skip, uint64
 namespace {
 
 tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component) {
-    if (Component == nullptr) return tUEC{Facility_Memory, Memory_Invalid_Component};
-    if (std::find(Peers.begin(), Peers.end(), Component) == Peers.end()) Peers.push_back(Component);
-    return tUEC{Facility_Memory, Memory_Success};
+    return Peer_List::Add(Peers, Component, true, tUEC{Facility_Memory, Memory_Success},
+                          tUEC{Facility_Memory, Memory_Invalid_Component});
 }
 
 tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component) {
-    const auto Found = std::find(Peers.begin(), Peers.end(), Component);
-    if (Component == nullptr || Found == Peers.end())
-        return tUEC{Facility_Memory, Memory_Component_Not_Found};
-    Peers.erase(Found);
-    return tUEC{Facility_Memory, Memory_Success};
-}
-
-TComponent* Peer(const std::vector<TComponent*>& Peers, int32_t Index) {
-    return Index >= 0 && size_t(Index) < Peers.size() ? Peers[size_t(Index)] : nullptr;
+    return Peer_List::Remove_First(Peers, Component, tUEC{Facility_Memory, Memory_Success},
+                                   tUEC{Facility_Memory, Memory_Component_Not_Found});
 }
 
 } // namespace
@@ -137,8 +130,8 @@ tUEC TVUX_Memory::Disconnect_Input(TComponent* Component) { return Disconnect(_I
 tUEC TVUX_Memory::Disconnect_Output(TComponent* Component) {
     return Disconnect(_Outputs, Component);
 }
-TComponent* TVUX_Memory::Input_Component(int32_t Index) { return Peer(_Inputs, Index); }
-TComponent* TVUX_Memory::Output_Component(int32_t Index) { return Peer(_Outputs, Index); }
+TComponent* TVUX_Memory::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
+TComponent* TVUX_Memory::Output_Component(int32_t Index) { return Peer_List::At(_Outputs, Index); }
 
 // --- bus traffic ---------------------------------------------------------------
 
@@ -633,13 +626,7 @@ TCOM_Debug_Interface* TVUX_Memory::Debugger() {
             "Watchpoint_List = " + std::to_string(Watchpoint_List->Count()) + " watchpoints",
             "Write_Latency = " + std::to_string(Write_Latency),
         };
-        auto* Node = new TDebug_Text_Node("VUX Memory", std::move(Lines));
-        try {
-            return new TDynamic_Debug_Wrapper(Node);
-        } catch (...) {
-            delete Node;
-            throw;
-        }
+        return Text_Debugger("VUX Memory", std::move(Lines));
     });
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "component/Library_Release.h"
 #include "component/Component_Library.h"
 #include "foundation/Byte_File.h"
 
@@ -102,10 +103,7 @@ void* TDl_Library_Loader::Symbol(void* Handle, const char* Name) {
 }
 
 void TDl_Library_Loader::Release(void* Handle) {
-    if (Handle == nullptr) return;
-    const char* Keep = std::getenv("VUX_NO_DLCLOSE");
-    if (Keep != nullptr && *Keep != '\0') return;
-    dlclose(Handle);
+    Release_Component_Library(Handle);
 }
 
 tChild_Failure Make_Child(TLibrary_Loader& Loader, void* Library, TUI_Interface* UI,

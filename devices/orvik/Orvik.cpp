@@ -9,6 +9,7 @@
 #include "Orvik_Console.h"
 #include "Orvik_Setup.h"
 #include "component/Component_Library.h"
+#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 
 // --- read relay ----------------------------------------------------------------------------
@@ -204,42 +205,31 @@ void TOrvik::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
 
 // --- connections -----------------------------------------------------------------------------
 
+// A component may stand twice in a list (each connect adds an entry).
 tUEC TOrvik::Connect_Input(TComponent* Component) {
     return Guarded(Code(Orvik_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Orvik_Invalid_Component);
-        Inputs.push_back(Component);
-        return Code(Orvik_Success);
+        return Peer_List::Add(Inputs, Component, false, Code(Orvik_Success),
+                              Code(Orvik_Invalid_Component));
     });
 }
 
 tUEC TOrvik::Connect_Output(TComponent* Component) {
     return Guarded(Code(Orvik_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Orvik_Invalid_Component);
-        Outputs.push_back(Component);
-        return Code(Orvik_Success);
+        return Peer_List::Add(Outputs, Component, false, Code(Orvik_Success),
+                              Code(Orvik_Invalid_Component));
     });
 }
 
-namespace {
-
-tUEC Remove(std::vector<TComponent*>& Peers, TComponent* Component) {
-    const auto Found = std::find(Peers.begin(), Peers.end(), Component);
-    if (Component == nullptr || Found == Peers.end())
-        return tUEC{Facility_Memory, Orvik_Component_Not_Found};
-    Peers.erase(Found);
-    return tUEC{Facility_Memory, Orvik_Success};
+tUEC TOrvik::Disconnect_Input(TComponent* Component) {
+    return Peer_List::Remove_First(Inputs, Component, Code(Orvik_Success),
+                                   Code(Orvik_Component_Not_Found));
 }
-
-TComponent* Peer(const std::vector<TComponent*>& Peers, int32_t Index) {
-    return Index >= 0 && size_t(Index) < Peers.size() ? Peers[size_t(Index)] : nullptr;
+tUEC TOrvik::Disconnect_Output(TComponent* Component) {
+    return Peer_List::Remove_First(Outputs, Component, Code(Orvik_Success),
+                                   Code(Orvik_Component_Not_Found));
 }
-
-} // namespace
-
-tUEC TOrvik::Disconnect_Input(TComponent* Component) { return Remove(Inputs, Component); }
-tUEC TOrvik::Disconnect_Output(TComponent* Component) { return Remove(Outputs, Component); }
-TComponent* TOrvik::Input_Component(int32_t Index) { return Peer(Inputs, Index); }
-TComponent* TOrvik::Output_Component(int32_t Index) { return Peer(Outputs, Index); }
+TComponent* TOrvik::Input_Component(int32_t Index) { return Peer_List::At(Inputs, Index); }
+TComponent* TOrvik::Output_Component(int32_t Index) { return Peer_List::At(Outputs, Index); }
 
 // --- bus traffic ---------------------------------------------------------------------------------
 

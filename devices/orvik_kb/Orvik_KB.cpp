@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "component/Component_Library.h"
+#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
 
@@ -184,45 +185,32 @@ void TOrvik_KB::Set_Up(const char* P) {
 
 // --- connections -----------------------------------------------------------------------
 
-namespace {
-
-TComponent* Peer(const std::vector<TComponent*>& Peers, int32_t Index) {
-    return Index >= 0 && size_t(Index) < Peers.size() ? Peers[size_t(Index)] : nullptr;
-}
-
-tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* C) {
-    const auto Found = std::find(Peers.begin(), Peers.end(), C);
-    if (C == nullptr || Found == Peers.end())
-        return tUEC{VUX_Library_Facility, Keyboard_Component_Not_Found};
-    Peers.erase(Found); // the first of its entries only
-    return tUEC{VUX_Library_Facility, Keyboard_Success};
-}
-
-} // namespace
-
-// A component may stand twice in a list; it then hears every event twice.
+// A component may stand twice in a list; it then hears every event twice, and a disconnect
+// takes away the first of its entries only.
 tUEC TOrvik_KB::Connect_Input(TComponent* Component) {
     return Guarded(Code(Keyboard_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Keyboard_Invalid_Component);
-        _Inputs.push_back(Component);
-        return Code(Keyboard_Success);
+        return Peer_List::Add(_Inputs, Component, false, Code(Keyboard_Success),
+                              Code(Keyboard_Invalid_Component));
     });
 }
 
 tUEC TOrvik_KB::Connect_Output(TComponent* Component) {
     return Guarded(Code(Keyboard_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Keyboard_Invalid_Component);
-        _Outputs.push_back(Component);
-        return Code(Keyboard_Success);
+        return Peer_List::Add(_Outputs, Component, false, Code(Keyboard_Success),
+                              Code(Keyboard_Invalid_Component));
     });
 }
 
-tUEC TOrvik_KB::Disconnect_Input(TComponent* Component) { return Disconnect(_Inputs, Component); }
-tUEC TOrvik_KB::Disconnect_Output(TComponent* Component) {
-    return Disconnect(_Outputs, Component);
+tUEC TOrvik_KB::Disconnect_Input(TComponent* Component) {
+    return Peer_List::Remove_First(_Inputs, Component, Code(Keyboard_Success),
+                                   Code(Keyboard_Component_Not_Found));
 }
-TComponent* TOrvik_KB::Input_Component(int32_t Index) { return Peer(_Inputs, Index); }
-TComponent* TOrvik_KB::Output_Component(int32_t Index) { return Peer(_Outputs, Index); }
+tUEC TOrvik_KB::Disconnect_Output(TComponent* Component) {
+    return Peer_List::Remove_First(_Outputs, Component, Code(Keyboard_Success),
+                                   Code(Keyboard_Component_Not_Found));
+}
+TComponent* TOrvik_KB::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
+TComponent* TOrvik_KB::Output_Component(int32_t Index) { return Peer_List::At(_Outputs, Index); }
 
 // --- inspection ------------------------------------------------------------------------
 
@@ -240,13 +228,7 @@ TCOM_Debug_Interface* TOrvik_KB::Debugger() {
             "Pending_Keys = " + std::to_string(_Logic.Pending_Count()),
             "_Serial_Number = " + std::to_string(_Serial_Number),
         };
-        auto* Node = new TDebug_Text_Node("Sol-20 Keyboard", std::move(Lines));
-        try {
-            return new TDynamic_Debug_Wrapper(Node);
-        } catch (...) {
-            delete Node;
-            throw;
-        }
+        return Text_Debugger("Sol-20 Keyboard", std::move(Lines));
     });
 }
 

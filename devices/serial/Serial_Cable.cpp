@@ -16,6 +16,7 @@
 #include <strings.h>
 
 #include "component/Component_Library.h"
+#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
 
@@ -217,13 +218,7 @@ void TSerial_Cable::Status(const std::string& Text) {
 
 namespace {
 
-TComponent* Peer(const std::vector<TComponent*>& Peers, int32_t Index) {
-    return Index >= 0 && size_t(Index) < Peers.size() ? Peers[size_t(Index)] : nullptr;
-}
-
-bool Contains(const std::vector<TComponent*>& Peers, TComponent* C) {
-    return std::find(Peers.begin(), Peers.end(), C) != Peers.end();
-}
+using Peer_List::Contains;
 
 void Remove(std::vector<TComponent*>& Peers, TComponent* C) {
     Peers.erase(std::remove(Peers.begin(), Peers.end(), C), Peers.end());
@@ -231,8 +226,10 @@ void Remove(std::vector<TComponent*>& Peers, TComponent* C) {
 
 } // namespace
 
-TComponent* TSerial_Cable::Input_Component(int32_t Index) { return Peer(_Inputs, Index); }
-TComponent* TSerial_Cable::Output_Component(int32_t Index) { return Peer(_Outputs, Index); }
+TComponent* TSerial_Cable::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
+TComponent* TSerial_Cable::Output_Component(int32_t Index) {
+    return Peer_List::At(_Outputs, Index);
+}
 
 tUEC TSerial_Cable::Connect_Input(TComponent* Component) {
     return Guarded(Code(Serial_Invalid_Component), [&] {
@@ -940,13 +937,7 @@ TCOM_Debug_Interface* TSerial_Cable::Debugger() {
             "Dropped = " + std::to_string(_Dropped),
             "_Serial_Number = " + std::to_string(_Serial_Number),
         };
-        auto* Node = new TDebug_Text_Node(Caption(), std::move(Lines));
-        try {
-            return new TDynamic_Debug_Wrapper(Node);
-        } catch (...) {
-            delete Node;
-            throw;
-        }
+        return Text_Debugger(Caption(), std::move(Lines));
     });
 }
 

@@ -3,39 +3,13 @@
 #include "Serial_Setup.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "component/Setup_Options.h"
 
 namespace {
 
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = char(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
-
-bool Is_Separator(char C) {
-    return C == ' ' || C == '\t' || C == ',' || C == ';' || C == '\r' || C == '\n';
-}
-
-// Splits at separators outside quotes; quotes stay in the pieces. False on an open quote.
-bool Split(const std::string& Text, std::vector<std::string>& Pieces) {
-    std::string Piece;
-    char Quote = 0;
-    for (char C : Text) {
-        if (Quote != 0) {
-            Piece += C;
-            if (C == Quote) Quote = 0;
-        } else if (Is_Separator(C)) {
-            if (!Piece.empty()) Pieces.push_back(Piece);
-            Piece.clear();
-        } else {
-            if (C == '\'' || C == '"') Quote = C;
-            Piece += C;
-        }
-    }
-    if (!Piece.empty()) Pieces.push_back(Piece);
-    return Quote == 0;
-}
+using Setup_Options::Split;
+using Setup_Options::Upper;
 
 // A value as written: Quoted tells whether it stood in quotes (then it is always a name).
 struct TValue {

@@ -530,13 +530,7 @@ TCOM_Debug_Interface* TTeglo_Screen::Debugger() {
             "Watchpoint_List = " + Identity(UI.Watchpoint_List),
             "Write_Latency = " + std::to_string(Write_Latency),
         };
-        auto* Node = new TDebug_Text_Node(Name(), std::move(Lines));
-        try {
-            return new TDynamic_Debug_Wrapper(Node);
-        } catch (...) {
-            delete Node;
-            throw;
-        }
+        return Text_Debugger(Name(), std::move(Lines));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
 #include "host/core/Library_Locator.h"
+#include "host/core/Safe_Call.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
@@ -30,22 +31,6 @@ std::string Strip_Double_Quotes(std::string Text) {
             Text.pop_back();
     }
     return Text;
-}
-
-// Every call into a component is guarded: a component that throws (it must not) is taken as
-// having answered nothing.
-template <class R, class F> R Safe(R Fallback, F&& Body) {
-    try {
-        return Body();
-    } catch (...) {
-        return Fallback;
-    }
-}
-template <class F> void Safe_Void(F&& Body) {
-    try {
-        Body();
-    } catch (...) {
-    }
 }
 
 int32_t Type_Of(TComponent* C) { return Safe<int32_t>(0, [&] { return C->Component_Type(); }); }

@@ -6,23 +6,10 @@
 
 #include "component/Roles.h"
 #include "foundation/Number_Base.h"
+#include "host/core/Safe_Call.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
-
-template <class R, class F> R Safe(R Fallback, F&& Body) {
-    try {
-        return Body();
-    } catch (...) {
-        return Fallback;
-    }
-}
-template <class F> void Safe_Void(F&& Body) {
-    try {
-        Body();
-    } catch (...) {
-    }
-}
 
 // The digits of a little-endian number of any width in Base (2..49), without leading zeros.
 std::string Digits_Of_Bytes(std::vector<uint8_t> Bytes, int32_t Base) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "component/Library_Release.h"
 #include "foundation/Byte_File.h"
 
 namespace fs = std::filesystem;
@@ -138,10 +139,5 @@ void* Library_Symbol(void* Handle, const char* Name) {
 }
 
 void Release_Library(void* Handle) {
-    if (Handle == nullptr)
-        return;
-    const char* Keep = std::getenv("VUX_NO_DLCLOSE");
-    if (Keep != nullptr && *Keep != '\0')
-        return;
-    dlclose(Handle);
+    Release_Component_Library(Handle);
 }

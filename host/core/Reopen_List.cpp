@@ -45,26 +45,30 @@ bool TReopen_List::Holds_Ignoring_Case(const std::string& File) const {
     return false;
 }
 
-void TReopen_List::Add_If_Room(const std::string& File) {
-    if (Holds_Ignoring_Case(File))
-        return;
-    for (tEntry& E : Entries)
+namespace {
+
+// The first hidden entry takes File; false when every entry is in use.
+bool Take_First_Hidden(std::array<TReopen_List::tEntry, Reopen_Entries>& Entries,
+                       const std::string& File) {
+    for (TReopen_List::tEntry& E : Entries)
         if (!E.Visible) {
             E.Visible = true;
             E.File = File;
-            return;
+            return true;
         }
+    return false;
+}
+
+} // namespace
+
+void TReopen_List::Add_If_Room(const std::string& File) {
+    if (!Holds_Ignoring_Case(File))
+        Take_First_Hidden(Entries, File);
 }
 
 void TReopen_List::Add_Shifting(const std::string& File) {
-    if (Holds_Ignoring_Case(File))
+    if (Holds_Ignoring_Case(File) || Take_First_Hidden(Entries, File))
         return;
-    for (tEntry& E : Entries)
-        if (!E.Visible) {
-            E.Visible = true;
-            E.File = File;
-            return;
-        }
     for (size_t I = 0; I + 1 < Entries.size(); ++I)
         Entries[I] = Entries[I + 1];
     Entries.back() = tEntry{true, File};

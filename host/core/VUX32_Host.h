@@ -18,6 +18,9 @@
 struct tHost_Options {
     // Folder searched first for libraries and holding "VUX.cfg"; empty: the program's folder.
     std::string Program_Dir;
+    // Components' status lines go to standard error instead of standard output (batch runs
+    // keep standard output for the text they were asked to print).
+    bool Status_To_Stderr = false;
 };
 
 class TVUX32_Host {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "component/Roles.h"
 #include "foundation/Error_Facility.h"
@@ -122,6 +123,14 @@ void TVUX32_Interface::Report(TComponent* Component, const char* Text, int32_t S
 
 void TVUX32_Interface::Log_Error(TComponent* Component, const char* Text, int32_t Severity) {
     Safe_Void([&] { Report(Component, Text, Severity); });
+}
+
+void TVUX32_Interface::Log_Status(const char* Text, int32_t Index) {
+    if (!_Host.Options.Status_To_Stderr) {
+        TBase_UI_Interface::Log_Status(Text, Index);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", Text != nullptr ? Text : "");
 }
 
 void TVUX32_Interface::Log_Simulated_Error(TComponent* Component, const char* Text,

@@ -22,6 +22,7 @@ public:
     void Idle(TComponent* Component) override;
     void Log_Error(TComponent* Component, const char* Text, int32_t Severity) override;
     void Log_Simulated_Error(TComponent* Component, const char* Text, int32_t Severity) override;
+    void Log_Status(const char* Text, int32_t Index) override;
     void Log_Trace(TComponent* Component, const char* Description) override;
     void Signal_Change_Notice(TComponent* Component, int32_t Index, bool Active) override;
     void Signal_Exception(TComponent* Component, const char* Description, int32_t Index) override;

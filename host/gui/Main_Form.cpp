@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "component/Roles.h"
+#include "host/core/Safe_Call.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -36,13 +37,6 @@ QAction* Not_Yet(QMenu* Menu, const char* Caption) {
     QAction* A = Menu->addAction(Caption);
     A->setEnabled(false);
     return A;
-}
-
-template <class F> void Safe_Void(F&& Body) {
-    try {
-        Body();
-    } catch (...) {
-    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The test machine's host, memory, console and library loader.
 #include "Component_Harness.h"
 
+#include "component/Library_Release.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -145,8 +147,7 @@ TComponent_Library::TComponent_Library(const std::string& Path) {
 }
 
 TComponent_Library::~TComponent_Library() {
-    const char* Keep = std::getenv("VUX_NO_DLCLOSE");
-    if (_Handle && !(Keep && *Keep && std::strcmp(Keep, "0") != 0)) dlclose(_Handle);
+    Release_Component_Library(_Handle);
 }
 
 TComponent* TComponent_Library::Make(int32_t Serial_Number, TUI_Interface* UI) const {

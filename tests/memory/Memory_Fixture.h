@@ -2,7 +2,6 @@
 // host (TUI_Interface) that records errors, watchpoint notices and clock blocks, and peer
 // components that record the answers they are written.
 #pragma once
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include "component/Component.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
+#include "tests/support/Plugin_Library.h"
+#include "tests/support/Recording_UI.h"
 
 namespace memory_test {
 
@@ -39,15 +40,11 @@ private:
     TEvents& _Events;
 };
 
-class TFake_Host final : public TBase_UI_Interface {
+class TFake_Host final : public TRecording_UI {
 public:
     explicit TFake_Host(TEvents& Events) : _Events(Events), _Clock(Events) {}
 
     TMaster_Clock* Clock() override { return With_Clock ? &_Clock : nullptr; }
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
-        Errors.push_back(Text != nullptr ? Text : "");
-        Severities.push_back(Severity);
-    }
     void Watchpoint_Notice(int64_t Address, int32_t Access, intptr_t Tag, TComponent* Component,
                            bool Memory, bool Internal, bool Port) override {
         Notified_By = Component;
@@ -57,8 +54,6 @@ public:
     }
 
     bool With_Clock = false;
-    std::vector<std::string> Errors;
-    std::vector<int32_t> Severities;
     TComponent* Notified_By = nullptr;
     TFake_Clock& Fake_Clock() { return _Clock; }
 
@@ -83,29 +78,15 @@ private:
 };
 
 // The library, opened once for the whole test program.
-class TMemory_Library {
+class TMemory_Library final : public TPlugin_Library {
 public:
     static TMemory_Library& Get() {
         static TMemory_Library Library;
         return Library;
     }
-    void* Handle = nullptr;
-    TMake_Instance_Function Make_Instance = nullptr;
-    TVersion_Function Version = nullptr;
-    TFacility_Code_Function Facility_Code = nullptr;
-    std::string Error;
 
 private:
-    TMemory_Library() {
-        Handle = dlopen(VUX_BIN_DIR "/VUXMemory.so", RTLD_NOW | RTLD_LOCAL);
-        if (Handle == nullptr) {
-            Error = dlerror();
-            return;
-        }
-        Make_Instance = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-        Version = reinterpret_cast<TVersion_Function>(dlsym(Handle, "Version"));
-        Facility_Code = reinterpret_cast<TFacility_Code_Function>(dlsym(Handle, "Facility_Code"));
-    }
+    TMemory_Library() : TPlugin_Library("VUXMemory.so") {}
 };
 
 // One memory instance on a fake host; ended with Terminate after each test.

@@ -20,6 +20,7 @@
 #include "Orvik.h"
 #include "Orvik_Console.h"
 #include "Orvik_Keys.h"
+#include "tests/support/Recording_UI.h"
 
 namespace orvik_test {
 
@@ -29,12 +30,8 @@ inline void Ensure_Application() {
     ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
 }
 
-class TFake_Host final : public TBase_UI_Interface {
+class TFake_Host final : public TRecording_UI {
 public:
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
-        Errors.push_back(Text != nullptr ? Text : "");
-        Severities.push_back(Severity);
-    }
     void Watchpoint_Notice(int64_t Address, int32_t Access, intptr_t, TComponent* Component,
                            bool Memory, bool, bool) override {
         Notices.push_back("notice " + Hex(Address) + " " + std::to_string(Access) + " " +
@@ -44,8 +41,6 @@ public:
     void Terminate() override { ++Terminates; }
     void Hide(bool Flag) override { Hides.push_back(Flag); }
 
-    std::vector<std::string> Errors;
-    std::vector<int32_t> Severities;
     std::vector<std::string> Notices;
     TComponent* Notified_By = nullptr;
     int Terminates = 0;

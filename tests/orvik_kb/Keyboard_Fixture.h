@@ -2,11 +2,9 @@
 // placed into a page the test owns (as the Sol-20 console places it), and receivers that record
 // the key events they hear and, like the console, take the pending key names on each press.
 #pragma once
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
@@ -17,20 +15,15 @@
 #include "component/Component.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
+#include "tests/support/Plugin_Library.h"
+#include "tests/support/Qt_Test_Environment.h"
+#include "tests/support/Recording_UI.h"
 
 namespace keyboard_test {
 
 using TEvents = std::vector<std::string>;
 
-class TFake_Host final : public TBase_UI_Interface {
-public:
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
-        Errors.push_back(Text != nullptr ? Text : "");
-        Severities.push_back(Severity);
-    }
-    std::vector<std::string> Errors;
-    std::vector<int32_t> Severities;
-};
+using TFake_Host = TRecording_UI;
 
 // Records "<name> <code> <value> <size> <io>" for every Write; on a press it takes every
 // pending key name from the keyboard, as the Sol-20 console does.
@@ -61,50 +54,19 @@ public:
     std::vector<int32_t> Notices;
 };
 
-// The one Qt application of the test program, made before the first test and deleted after
-// the last, so that Qt's own libraries clean up too.
-class TQt_Environment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int Argc = 1;
-        static char Name[] = "orvik_kb_tests";
-        static char* Argv[] = {Name, nullptr};
-        if (QApplication::instance() == nullptr) _App = new QApplication(Argc, Argv);
-    }
-    void TearDown() override {
-        delete _App;
-        _App = nullptr;
-    }
-
-private:
-    QApplication* _App = nullptr;
-};
+// The one Qt application of the test program.
 inline ::testing::Environment* const Qt_Environment =
-    ::testing::AddGlobalTestEnvironment(new TQt_Environment);
+    ::testing::AddGlobalTestEnvironment(new TQt_Test_Environment("orvik_kb_tests"));
 
-class TKeyboard_Library {
+class TKeyboard_Library final : public TPlugin_Library {
 public:
     static TKeyboard_Library& Get() {
         static TKeyboard_Library Library;
         return Library;
     }
-    void* Handle = nullptr;
-    TMake_Instance_Function Make_Instance = nullptr;
-    TVersion_Function Version = nullptr;
-    TFacility_Code_Function Facility_Code = nullptr;
-    std::string Error;
 
 private:
-    TKeyboard_Library() {
-        Handle = dlopen(VUX_BIN_DIR "/Orvik_KB.so", RTLD_NOW | RTLD_LOCAL);
-        if (Handle == nullptr) {
-            Error = dlerror();
-            return;
-        }
-        Make_Instance = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-        Version = reinterpret_cast<TVersion_Function>(dlsym(Handle, "Version"));
-        Facility_Code = reinterpret_cast<TFacility_Code_Function>(dlsym(Handle, "Facility_Code"));
-    }
+    TKeyboard_Library() : TPlugin_Library("Orvik_KB.so") {}
 };
 
 // One keyboard with the console's receiver connected as its output, its window in Page.

@@ -3,13 +3,11 @@
 // the way the Sol-20 board does, and the far side of a pseudo-terminal opened as a terminal
 // program would open it.
 #pragma once
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
@@ -23,23 +21,20 @@
 #include "component/Component.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
+#include "tests/support/Plugin_Library.h"
+#include "tests/support/Qt_Test_Environment.h"
+#include "tests/support/Recording_UI.h"
 
 namespace serial_test {
 
-class TFake_Host final : public TBase_UI_Interface {
+class TFake_Host final : public TRecording_UI {
 public:
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
-        Errors.push_back(Text != nullptr ? Text : "");
-        Severities.push_back(Severity);
-    }
     void Log_Status(const char* Text, int32_t) override {
         Statuses.push_back(Text != nullptr ? Text : "");
     }
     void Signal_Change_Notice(TComponent*, int32_t Index, bool Active) override {
         Signal_Changes.push_back(std::to_string(Index) + (Active ? "+" : "-"));
     }
-    std::vector<std::string> Errors;
-    std::vector<int32_t> Severities;
     std::vector<std::string> Statuses;
     std::vector<std::string> Signal_Changes;
 };
@@ -69,51 +64,21 @@ public:
     std::vector<std::string> Frames;
 };
 
-// The library, opened once for the whole test program, and the one Qt application.
-// The one Qt application of the test program, made before the first test and deleted after
-// the last, so that Qt's own libraries clean up too.
-class TQt_Environment final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int Argc = 1;
-        static char Name[] = "serial_tests";
-        static char* Argv[] = {Name, nullptr};
-        if (QApplication::instance() == nullptr) _App = new QApplication(Argc, Argv);
-    }
-    void TearDown() override {
-        delete _App;
-        _App = nullptr;
-    }
-
-private:
-    QApplication* _App = nullptr;
-};
+// The one Qt application of the test program.
 inline ::testing::Environment* const Qt_Environment =
-    ::testing::AddGlobalTestEnvironment(new TQt_Environment);
+    ::testing::AddGlobalTestEnvironment(new TQt_Test_Environment("serial_tests"));
 
-class TSerial_Library {
+// The library, opened once for the whole test program.
+
+class TSerial_Library final : public TPlugin_Library {
 public:
     static TSerial_Library& Get() {
         static TSerial_Library Library;
         return Library;
     }
-    void* Handle = nullptr;
-    TMake_Instance_Function Make_Instance = nullptr;
-    TVersion_Function Version = nullptr;
-    TFacility_Code_Function Facility_Code = nullptr;
-    std::string Error;
 
 private:
-    TSerial_Library() {
-        Handle = dlopen(VUX_BIN_DIR "/Serial.so", RTLD_NOW | RTLD_LOCAL);
-        if (Handle == nullptr) {
-            Error = dlerror();
-            return;
-        }
-        Make_Instance = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-        Version = reinterpret_cast<TVersion_Function>(dlsym(Handle, "Version"));
-        Facility_Code = reinterpret_cast<TFacility_Code_Function>(dlsym(Handle, "Facility_Code"));
-    }
+    TSerial_Library() : TPlugin_Library("Serial.so") {}
 };
 
 // The far side of a pseudo-terminal (or of any terminal), opened raw and non-blocking.

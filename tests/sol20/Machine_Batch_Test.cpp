@@ -70,8 +70,7 @@ std::string Joined(const std::vector<std::string>& Lines) {
     return Text;
 }
 
-// The screen printout: the last 16 lines of standard output. Components' status lines (the
-// serial line tells where a terminal program reaches it) come before it.
+// The screen printout: the last 16 lines of standard output.
 std::string Printout(const std::string& Out) {
     size_t Start = Out.size();
     for (int Lines = 0; Lines <= Screen_Lines && Start > 0;) {
@@ -87,7 +86,10 @@ std::string Printout(const std::string& Out) {
 TEST_F(Machine_Batch_Test, The_Monitor_Shows_Its_Banner_And_Prompt_On_The_VDM1) {
     const tRun R = Run("--batch --seconds 1.5 --print-memory 0xCC00,1024,64 @sol20.vux");
     EXPECT_EQ(R.Status, 0) << R.Err;
-    EXPECT_EQ(Printout(R.Out), Joined(Startup_Screen())) << R.Out << R.Err;
+    // Standard output holds the screen alone; the serial line's status line (where a terminal
+    // program reaches it) goes to standard error in a batch run.
+    EXPECT_EQ(R.Out, Joined(Startup_Screen())) << R.Out << R.Err;
+    EXPECT_NE(R.Err.find("Serial line: "), std::string::npos) << R.Err;
     // The machine never halts: the run ends on its time limit, and nothing else went wrong.
     EXPECT_NE(R.Err.find("vux32: stopped after 1.5 seconds\n"), std::string::npos) << R.Err;
     EXPECT_EQ(R.Err.find("ailure"), std::string::npos) << R.Err;

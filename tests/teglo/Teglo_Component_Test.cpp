@@ -2,7 +2,6 @@
 // embedded in a panel of the picture's size under the offscreen platform. Bus reads and
 // writes, every set-up option, watchpoints, access modes, state and contents records, and the
 // pixels of the window compared with the character set's own glyphs.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
 #include "foundation/Streams.h"
+#include "tests/support/Plugin_Library.h"
 #include "util/Character_Set_File.h"
 #include "util/VUX_Util.h"
 
@@ -80,28 +80,16 @@ public:
     std::vector<TAnswer> Answers;
 };
 
-struct TLibrary {
+// Opened once for the whole program and never closed, as sanitizer runs want.
+class TLibrary final : public TPlugin_Library {
+public:
     static TLibrary& Get() {
         static TLibrary Library;
         return Library;
     }
-    TMake_Instance_Function Make_Instance = nullptr;
-    TVersion_Function Version = nullptr;
-    TFacility_Code_Function Facility_Code = nullptr;
-    std::string Error;
 
 private:
-    // Opened once for the whole program and never closed, as sanitizer runs want.
-    TLibrary() {
-        void* Handle = dlopen(VUX_BIN_DIR "/Teglo.so", RTLD_NOW | RTLD_LOCAL);
-        if (Handle == nullptr) {
-            Error = dlerror();
-            return;
-        }
-        Make_Instance = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-        Version = reinterpret_cast<TVersion_Function>(dlsym(Handle, "Version"));
-        Facility_Code = reinterpret_cast<TFacility_Code_Function>(dlsym(Handle, "Facility_Code"));
-    }
+    TLibrary() : TPlugin_Library("Teglo.so") {}
 };
 
 // A string stream whose writes fail after a number of good ones.
