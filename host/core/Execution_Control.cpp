@@ -92,6 +92,21 @@ void TExecution_Control::Run_Master(int Mode) {
         _Host.Shell.Schedule_Idle();
 }
 
+void TExecution_Control::Begin_Unowned_Run() {
+    In_Execution = true;
+    _Host.Shell.Execution_State_Changed(true);
+}
+
+void TExecution_Control::End_Unowned_Run() {
+    In_Execution = false;
+    _Host.Shell.Execution_State_Changed(false);
+    if (Close_After_Run) {
+        // The CPU has been asked to stop; the window closes once nothing runs.
+        Close_After_Run = false;
+        _Host.Shell.Request_Close();
+    }
+}
+
 void TExecution_Control::Pause() {
     TComponent* Master = _Host.Registry.Master_CPU;
     if (Master == nullptr)

@@ -32,6 +32,11 @@ public:
     // cannot act, else says that immediate mode is not available. False when it failed.
     bool Run_Immediate(const std::string& Line);
 
+    // Around the events a CPU lets run from inside a Run the host did not start: while they
+    // run, the host treats it as its own execution; a close asked for meanwhile follows.
+    void Begin_Unowned_Run();
+    void End_Unowned_Run();
+
     // One pass of the idle handler at time Now (milliseconds, Tick_Count). True while it still
     // has work waiting (the termination delay).
     bool Idle_Pass(uint32_t Now);

@@ -91,7 +91,17 @@ void TVUX32_Interface::Idle(TComponent* Component) {
     Safe_Void([&] {
         // A component that was unloaded while the events ran must not be woken.
         const bool Known_Before = _Host.Registry.Index_Of(Component) >= 0;
+        // A CPU may run without the host having started it (the Sol-20 console's Reset
+        // restarts the machine, say). While its events run it counts as an execution, so
+        // that no handler unloads it or starts a second run under it.
+        TExecution_Control& X = _Host.Execution;
+        const bool Unowned_Run = Known_Before && !X.In_Execution && !X.In_Assembly &&
+                                 Component->CPU() != nullptr;
+        if (Unowned_Run)
+            X.Begin_Unowned_Run();
         _Host.Shell.Process_Events();
+        if (Unowned_Run)
+            X.End_Unowned_Run();
         if (Component == nullptr)
             return;
         if (Known_Before && _Host.Registry.Index_Of(Component) < 0)

@@ -370,8 +370,13 @@ void TMain_Form::Schedule_Idle() {
 
 void TMain_Form::CB_Idle() {
     auto Close_If_Asked = [this] {
-        if (!_Close_Requested || _Host->Execution.In_Execution || _Host->Script.Running())
+        if (!_Close_Requested)
             return false;
+        if (_Host->Execution.In_Execution || _Host->Script.Running()) {
+            // Asked again shortly: a run the host did not start ends without telling it.
+            _Idle_Timer->start(20);
+            return false;
+        }
         _Close_Requested = false;
         close();
         return true;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "component/Roles.h"
 #include "host/gui/Main_Form.h"
 #include "host/memory_view/Memory_View.h"
 #include "tests/host/Host_Test_Support.h"
@@ -206,6 +207,39 @@ TEST_F(Main_Form_Test, Closing_While_Running_Waits_For_Run_To_Return) {
     ASSERT_NE(J.find("Run returns"), std::string::npos);
     ASSERT_NE(J.find("Terminate"), std::string::npos);
     EXPECT_LT(J.find("Run returns"), J.find("Terminate"));
+}
+
+// A console's Reset runs the CPU from its own menu handler, outside Execute: the events it lets
+// run must not unload the CPU under its feet, start a second run, or close the window early.
+TEST_F(Main_Form_Test, A_Run_The_Host_Did_Not_Start_Counts_As_An_Execution) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("run.vux", "LOAD Probe_CPU\n"));
+    TComponent* Master = Form->Host().Registry.Master_CPU;
+    ASSERT_NE(Master, nullptr);
+    bool Closed = false;
+    QObject::connect(Form.get(), &TMain_Form::Closed, [&] { Closed = true; });
+    QString Status_While_Running;
+    // Unload All pauses the CPU first, then finds it still running and refuses.
+    QTimer::singleShot(50, Form.get(), [&] {
+        Status_While_Running = Form->Status_Fields[2]->text();
+        Form->Execute1->trigger();
+        Form->UnloadAll1->trigger();
+    });
+    Master->CPU()->Run();
+    EXPECT_EQ(Status_While_Running, "Executing");
+    EXPECT_EQ(Form->Status_Fields[2]->text(), "Stopped");
+    EXPECT_EQ(Form->Host().Registry.Component_List.size(), 1u);
+    EXPECT_EQ(CPU.Lines_With(" Run").size(), 2u) << CPU.Journal(); // "Run", "Run returns"
+
+    // Closing while such a run goes on stops it and closes once it has returned.
+    QTimer::singleShot(50, Form.get(), [&] { EXPECT_FALSE(Form->close()); });
+    Master->CPU()->Run();
+    EXPECT_FALSE(Closed);
+    QTest::qWait(200);
+    EXPECT_TRUE(Closed);
+    const std::string J = CPU.Journal();
+    ASSERT_NE(J.find("Terminate"), std::string::npos);
+    EXPECT_LT(J.rfind("Run returns"), J.find("Terminate"));
 }
 
 TEST_F(Main_Form_Test, Script_Failures_Show_Their_Message_And_Leave_The_Window_Usable) {
