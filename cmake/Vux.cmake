@@ -16,7 +16,7 @@ function(vux_add_component name)
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/component.map)
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/component.map
-    -Wl,--no-undefined)
+    ${VUX_NO_UNDEFINED})
   target_link_libraries(${name} PRIVATE vux_component vux_foundation ${ARG_LINKS})
 endfunction()
 

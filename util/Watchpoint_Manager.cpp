@@ -147,19 +147,28 @@ TStandard_Watchpoint_Manager::~TStandard_Watchpoint_Manager() { Clear(); }
 
 TStandard_Watchpoint* TStandard_Watchpoint_Manager::Find(int64_t Address) {
     const auto Found = _Index.find(Address);
-    return Found == _Index.end() ? nullptr : Found->second;
+    return Found == _Index.end() ? nullptr : Found->second.First;
 }
 
 void TStandard_Watchpoint_Manager::Link(TStandard_Watchpoint* Watchpoint) {
-    auto [Slot, Inserted] = _Index.try_emplace(Watchpoint->_Address, Watchpoint);
+    auto [Slot, Inserted] =
+        _Index.try_emplace(Watchpoint->_Address, TChain{Watchpoint, Watchpoint});
     if (Inserted) return;
-    // Keep the chain in list order, so Watchpoint_At gives the first in the list.
-    if (Slot->second->_Sequence > Watchpoint->_Sequence) {
-        Watchpoint->_Next_Same = Slot->second;
-        Slot->second = Watchpoint;
+    TChain& Chain = Slot->second;
+    // Keep the chain in list order, so Watchpoint_At gives the first in the list. A new
+    // watchpoint is the latest and goes to the end at once; only one that moved here through
+    // its own Deserialize may belong further up.
+    if (Chain.Last->_Sequence < Watchpoint->_Sequence) {
+        Chain.Last->_Next_Same = Watchpoint;
+        Chain.Last = Watchpoint;
         return;
     }
-    TStandard_Watchpoint* Before = Slot->second;
+    if (Chain.First->_Sequence > Watchpoint->_Sequence) {
+        Watchpoint->_Next_Same = Chain.First;
+        Chain.First = Watchpoint;
+        return;
+    }
+    TStandard_Watchpoint* Before = Chain.First;
     while (Before->_Next_Same != nullptr && Before->_Next_Same->_Sequence < Watchpoint->_Sequence)
         Before = Before->_Next_Same;
     Watchpoint->_Next_Same = Before->_Next_Same;
@@ -169,16 +178,20 @@ void TStandard_Watchpoint_Manager::Link(TStandard_Watchpoint* Watchpoint) {
 void TStandard_Watchpoint_Manager::Unlink(TStandard_Watchpoint* Watchpoint, int64_t Address) {
     const auto Slot = _Index.find(Address);
     if (Slot != _Index.end()) {
-        if (Slot->second == Watchpoint) {
+        TChain& Chain = Slot->second;
+        if (Chain.First == Watchpoint) {
             if (Watchpoint->_Next_Same != nullptr)
-                Slot->second = Watchpoint->_Next_Same;
+                Chain.First = Watchpoint->_Next_Same;
             else
                 _Index.erase(Slot);
         } else {
-            TStandard_Watchpoint* Before = Slot->second;
+            TStandard_Watchpoint* Before = Chain.First;
             while (Before->_Next_Same != nullptr && Before->_Next_Same != Watchpoint)
                 Before = Before->_Next_Same;
-            if (Before->_Next_Same == Watchpoint) Before->_Next_Same = Watchpoint->_Next_Same;
+            if (Before->_Next_Same == Watchpoint) {
+                Before->_Next_Same = Watchpoint->_Next_Same;
+                if (Chain.Last == Watchpoint) Chain.Last = Before;
+            }
         }
     }
     Watchpoint->_Next_Same = nullptr;

@@ -82,7 +82,13 @@ private:
     TStandard_Watchpoint* _Last = nullptr;
     int32_t _Count = 0;
     uint64_t _Next_Sequence = 0;
-    // Address -> first watchpoint with it in list order.
-    std::unordered_map<int64_t, TStandard_Watchpoint*> _Index;
+    // The watchpoints of one address in list order, linked through _Next_Same. The last one
+    // is kept so that appending many with one address (a text form may) costs no walk.
+    struct TChain {
+        TStandard_Watchpoint* First;
+        TStandard_Watchpoint* Last;
+    };
+    // Address -> its chain.
+    std::unordered_map<int64_t, TChain> _Index;
     std::string _Text;
 };

@@ -66,6 +66,8 @@ TVUX_Assembler::TToken_Source::~TToken_Source() = default;
 
 namespace {
 
+constexpr char Too_Many_Statements[] = "Too many statements (a repeat or expansion without end?)";
+
 std::string Assembler_Non_Terminals() { return std::string(Default_Non_Terminals) + "."; }
 
 // A stream of text lines (main source, include file, in-line text).
@@ -283,6 +285,9 @@ void TVUX_Assembler::Push_State(std::unique_ptr<TState> State) {
         ++_Macro_Depth;
     else if (State->State == State_Include)
         ++_Include_Depth;
+    if (State->State == State_Include) _Include_States.push_back(States.size());
+    if (State->State == State_Include || !State->Line_Numbers.empty())
+        _Line_States.push_back(States.size());
     States.push_back(std::move(State));
 }
 
@@ -290,6 +295,9 @@ void TVUX_Assembler::Pop_State() {
     if (States.empty()) return;
     std::unique_ptr<TState> State = std::move(States.back());
     States.pop_back();
+    if (!_Include_States.empty() && _Include_States.back() == States.size())
+        _Include_States.pop_back();
+    if (!_Line_States.empty() && _Line_States.back() == States.size()) _Line_States.pop_back();
     if (State->State == State_Macro)
         --_Macro_Depth;
     else if (State->State == State_Include)
@@ -300,7 +308,14 @@ void TVUX_Assembler::Pop_State() {
 
 void TVUX_Assembler::End_Top_State() {
     TState& State = *States.back();
-    if (State.State == State_Repeat && State.Repeats >= 2 && !State.List.empty()) {
+    // Every pass counts as work too, so that even a body that reads as no tokens at all
+    // cannot repeat without end.
+    if (State.State == State_Repeat && State.Repeats >= 2 && !State.List.empty() &&
+        !_Over_Limit) {
+        if (!Charge_Work(1)) {
+            Pop_State();
+            return;
+        }
         --State.Repeats;
         State.Tokens->Rewind();
         return;
@@ -315,6 +330,7 @@ void TVUX_Assembler::Clear_States() {
 
 std::string TVUX_Assembler::Next_Token() {
     std::string Token;
+    if (!Charge_Work(1)) return Token;
     for (;;) {
         Token = Top().Get_Token();
         if (!Token.empty()) break;
@@ -354,6 +370,36 @@ std::string TVUX_Assembler::Next_Line(bool Current) {
     }
 }
 
+void TVUX_Assembler::Reset_Work() {
+    _Over_Limit = false;
+    _Errors_Reported = 0;
+    _Tokens_Read = 0;
+    _Expanded = 0;
+}
+
+void TVUX_Assembler::Work_Limit_Reached(const char* What) {
+    if (_Over_Limit) return;
+    _Over_Limit = true;
+    _Stop = true;
+    Emit(What, Assembler_Severity_Error);
+}
+
+bool TVUX_Assembler::Charge_Work(int64_t Units) {
+    if (_Over_Limit) return false;
+    _Tokens_Read += Units;
+    if (_Tokens_Read <= _Max_Tokens) return true;
+    Work_Limit_Reached(Too_Many_Statements);
+    return false;
+}
+
+bool TVUX_Assembler::Charge_Expansion(size_t Bytes) {
+    if (_Over_Limit) return false;
+    _Expanded += static_cast<int64_t>(std::min<size_t>(Bytes, INT32_MAX)) + 1;
+    if (_Expanded <= _Max_Expansion) return true;
+    Work_Limit_Reached("Macro expansions too large");
+    return false;
+}
+
 void TVUX_Assembler::Push_Back(std::string_view Token) {
     if (Token.empty()) return;
     Top().Put_Token(Token);
@@ -386,8 +432,10 @@ bool TVUX_Assembler::Read_Block_Line(std::string& First, std::string& Statement,
 // The line of the last token: in a block read from a source, the line the statement stood
 // on; in a macro expansion or in-line text, the line of the statement that started it.
 int32_t TVUX_Assembler::Current_Line() {
-    for (auto It = States.rbegin(); It != States.rend(); ++It) {
-        const TState& State = **It;
+    // Only states with lines of their own are looked at: with macros nested a thousand deep
+    // a walk over every state on each statement would dominate the assembly.
+    for (auto It = _Line_States.rbegin(); It != _Line_States.rend(); ++It) {
+        const TState& State = *States[*It];
         if (State.State == State_Include) return State.Tokens->Token_Line();
         if (!State.Line_Numbers.empty()) {
             const int32_t Index = State.Tokens->Line_Index();
@@ -399,9 +447,7 @@ int32_t TVUX_Assembler::Current_Line() {
 }
 
 const std::string* TVUX_Assembler::Current_File_Name() {
-    for (auto It = States.rbegin(); It != States.rend(); ++It)
-        if ((*It)->State == State_Include) return &(*It)->Context;
-    return nullptr;
+    return _Include_States.empty() ? nullptr : &States[_Include_States.back()]->Context;
 }
 
 std::string TVUX_Assembler::Current_File_For_Map() {
@@ -554,6 +600,16 @@ TSymbol_Slot* TVUX_Assembler::Find_Slot(std::string_view Name) {
 }
 
 void TVUX_Assembler::Report(std::string_view Text, int32_t Severity) {
+    // After a work limit the source was cut short: what follows would only be noise.
+    if (_Over_Limit) return;
+    Emit(Text, Severity);
+    // A source that fails on every statement of an endless repeat would flood the log.
+    if (In_Assembly_Status && Severity >= Assembler_Severity_Error &&
+        ++_Errors_Reported >= Max_Errors)
+        Work_Limit_Reached("Too many errors");
+}
+
+void TVUX_Assembler::Emit(std::string_view Text, int32_t Severity) {
     const std::string Message(Text);
     if (In_Assembly_Status) {
         const std::string* File = Current_File_Name();
@@ -601,6 +657,7 @@ void TVUX_Assembler::Run_Assembly(TCOM_Stream* Input, TCOM_Stream* Output) {
     Terminated = false;
     Err = false;
     _Stop = false;
+    Reset_Work();
     Clear_States();
     Tokens = Make_Stream_Source(Input);
     Set_Symbol_Characters(nullptr, nullptr);
@@ -922,10 +979,17 @@ void TVUX_Assembler::Backpatch(TAssembler_Status* Status, TCOM_Stream* Stream) {
     };
     Guard_Void([&] {
         // Pending assignments, retried from the last to the first while a pass resolves one.
-        bool Progress = true;
-        while (Progress && !Forwards.empty()) {
+        // Each pass may settle only one of a long chain: the evaluations are bounded like
+        // the tokens of an assembly, so that such a chain cannot keep this busy for hours.
+        bool Progress = true, Gave_Up = false;
+        int64_t Evaluations = 0;
+        while (Progress && !Forwards.empty() && !Gave_Up) {
             Progress = false;
             for (size_t I = Forwards.size(); I-- > 0;) {
+                if (++Evaluations > _Max_Tokens) {
+                    Gave_Up = true;
+                    break;
+                }
                 TForward& F = Forwards[I];
                 PC = F.PC;
                 int64_t V;
@@ -937,8 +1001,14 @@ void TVUX_Assembler::Backpatch(TAssembler_Status* Status, TCOM_Stream* Stream) {
                 Progress = true;
             }
         }
-        for (const TForward& F : Forwards)
-            Log("Could not resolve symbol " + F.Name, F.File, F.Line, Assembler_Severity_Error);
+        if (Gave_Up)
+            Log("Too many forward assignments: " + Decimal(static_cast<int64_t>(Forwards.size())) +
+                    " left unresolved",
+                Forwards.front().File, Forwards.front().Line, Assembler_Severity_Error);
+        else
+            for (const TForward& F : Forwards)
+                Log("Could not resolve symbol " + F.Name, F.File, F.Line,
+                    Assembler_Severity_Error);
         Forwards.clear();
         Forwards_Pending.clear();
 

@@ -170,6 +170,20 @@ public:
     static constexpr int32_t Max_Macro_Depth = 1000;
     static constexpr int32_t Max_Include_Depth = 32;
     static constexpr int32_t Max_States = 4096;
+    // Work limits of one assembly: the tokens it may read (repeats and expansions included)
+    // and the bytes of text macro calls and indefinite repeats may produce. A repeat count
+    // of millions or a macro that doubles its argument at every level ends with an error
+    // instead of running for ever or exhausting memory.
+    static constexpr int64_t Default_Max_Tokens = 4'000'000;
+    static constexpr int64_t Default_Max_Expansion = int64_t{64} << 20;
+    // Opening an include file counts as this many tokens (it costs a file look-up).
+    static constexpr int64_t Include_Work = 64;
+    // After this many errors of its own the master stops the assembly.
+    static constexpr int32_t Max_Errors = 10000;
+    void Set_Work_Limits(int64_t Tokens, int64_t Expansion_Bytes) {
+        _Max_Tokens = Tokens;
+        _Max_Expansion = Expansion_Bytes;
+    }
 
     // State kinds.
     enum : int32_t {
@@ -293,11 +307,21 @@ private:
     void Push_Lines(int32_t Kind, std::vector<std::string> Lines, int64_t Repeats = 1,
                     std::vector<int32_t> Numbers = {});
     void Push_Text(std::string_view Text);
+    // Counts Bytes of expanded text; false (the assembly ends with an error) over the limit.
+    bool Charge_Expansion(size_t Bytes);
+    // Counts Units of work (tokens read); false (the assembly ends with an error) over the limit.
+    bool Charge_Work(int64_t Units);
+    size_t Expansion_Left() const {
+        return _Expanded < _Max_Expansion ? static_cast<size_t>(_Max_Expansion - _Expanded) : 0;
+    }
+    void Work_Limit_Reached(const char* What);
+    void Reset_Work(); // the counters start afresh (an assembly, a call from outside one)
 
     // Messages.
     void Error(std::string_view Text) { Report(Text, Assembler_Severity_Error); }
     void Warning(std::string_view Text) { Report(Text, Assembler_Severity_Warning); }
     void Report(std::string_view Text, int32_t Severity);
+    void Emit(std::string_view Text, int32_t Severity); // Report without the limits
     int32_t Evaluation_Error(int32_t Code); // logs the code's text, returns Code
 
     TAssembler_Context& Context();
@@ -323,6 +347,8 @@ private:
     std::string Temp_Expand;
     int32_t Last_Mapping_Index = -1;
     std::vector<std::unique_ptr<TState>> States;
+    std::vector<size_t> _Include_States; // indices in States of the include files
+    std::vector<size_t> _Line_States;    // of the states that know source lines
     int64_t _Start_Address = 0;
     bool _Have_Start_Address = false;
     TUI_Interface* _UI = nullptr;
@@ -336,6 +362,12 @@ private:
     TAssembler_Status* _Expand_Status = nullptr; // the status given to the running Expand
     bool _Stop = false;                          // an error that ends the assembly
     int64_t _Consumed = 0;       // tokens and lines taken from the stream (progress check)
+    int64_t _Tokens_Read = 0;    // work of this assembly, against the limits
+    int64_t _Expanded = 0;
+    int64_t _Max_Tokens = Default_Max_Tokens;
+    int64_t _Max_Expansion = Default_Max_Expansion;
+    bool _Over_Limit = false; // a work limit was hit: the assembly ends, later messages drop
+    int32_t _Errors_Reported = 0;
     int32_t _Macro_Depth = 0;    // macro states on the stack
     int32_t _Include_Depth = 0;  // include states on the stack
     std::string _Returned;       // text handed out by Get_Token, Grab_Line, Peek_Token

@@ -30,9 +30,10 @@ public:
 
     // Rebuilds Line from its tokens joined by single blanks, each token replaced by its
     // substitution when it has one (the latest wins). With Narg set, ".NARG SYMBOL" adds
-    // SYMBOL with the value *Narg and vanishes from the line.
+    // SYMBOL with the value *Narg and vanishes from the line. A line that would grow past
+    // Limit bytes is cut short there with Over set.
     std::string Rebuild(const std::string& Line, tSubstitutions& Substitutions,
-                        const std::string* Narg) {
+                        const std::string* Narg, size_t Limit, bool& Over) {
         _Parser.Set_Source(Line);
         std::string Out;
         for (;;) {
@@ -51,6 +52,10 @@ public:
                     break;
                 }
             }
+            if (Out.size() + Token.size() + 1 > Limit) {
+                Over = true;
+                break;
+            }
             if (!Out.empty()) Out += ' ';
             Out += Token;
         }
@@ -62,11 +67,17 @@ private:
 };
 
 // Every text in apostrophes that names a formal becomes the actual, apostrophes included.
-std::string Replace_Quoted_Formals(const std::string& Line, const tSubstitutions& Formals) {
+// A result that would grow past Limit bytes is cut short there with Over set.
+std::string Replace_Quoted_Formals(const std::string& Line, const tSubstitutions& Formals,
+                                   size_t Limit, bool& Over) {
     if (Line.find('\'') == std::string::npos) return Line;
     std::string Out;
     size_t I = 0;
     while (I < Line.size()) {
+        if (Out.size() > Limit) {
+            Over = true;
+            break;
+        }
         const char C = Line[I];
         if (C == '"') {
             size_t End = Line.find('"', I + 1);
@@ -238,14 +249,23 @@ bool TVUX_Assembler::Invoke_Macro(const std::string& Name, std::string_view Argu
     });
     std::vector<std::string> Lines;
     if (Substitutions.empty() && !Uses_Narg) {
+        for (const std::string& Line : Macro.Body)
+            if (!Charge_Expansion(Line.size())) return false;
         Lines = Macro.Body;
     } else {
         const std::string Narg = Decimal(static_cast<int64_t>(Actuals.size()));
         TLine_Tokenizer Tokenizer;
         Lines.reserve(Macro.Body.size());
         for (const std::string& Line : Macro.Body) {
-            std::string Out = Tokenizer.Rebuild(Replace_Quoted_Formals(Line, Substitutions),
-                                                Substitutions, &Narg);
+            bool Over = false;
+            const size_t Limit = Expansion_Left();
+            std::string Out = Tokenizer.Rebuild(
+                Replace_Quoted_Formals(Line, Substitutions, Limit, Over), Substitutions, &Narg,
+                Limit, Over);
+            if (Over || !Charge_Expansion(Out.size())) {
+                Work_Limit_Reached("Macro expansions too large");
+                return false;
+            }
             if (!Out.empty()) Lines.push_back(std::move(Out));
         }
     }
@@ -352,7 +372,13 @@ int32_t TVUX_Assembler::IRP_Block(std::string_view Operands, bool Characters) {
     for (const std::string& Item : Items) {
         tSubstitutions Substitution{{Symbol, Item}};
         for (size_t K = 0; K < Body.size(); ++K) {
-            std::string Out = Tokenizer.Rebuild(Body[K], Substitution, nullptr);
+            bool Over = false;
+            std::string Out =
+                Tokenizer.Rebuild(Body[K], Substitution, nullptr, Expansion_Left(), Over);
+            if (Over || !Charge_Expansion(Out.size())) {
+                Work_Limit_Reached("Macro expansions too large");
+                return VUXAssemblerErr_Directive_Failed;
+            }
             if (!Out.empty()) {
                 Lines.push_back(std::move(Out));
                 Numbers.push_back(Body_Lines[K]);

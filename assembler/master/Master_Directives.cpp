@@ -202,6 +202,8 @@ tUEC TVUX_Assembler::Expand(const char* Source, const uint8_t*& Res, int32_t& Re
     Res = nullptr;
     Res_Length = 0;
     try {
+        // Outside an assembly each call is a piece of work of its own.
+        if (!In_Assembly_Status) Reset_Work();
         TAssembler_Status* Saved = _Expand_Status;
         _Expand_Status = Status ? Status : In_Assembly_Status;
         const int32_t Code =
@@ -480,8 +482,10 @@ TVUX_Assembler::Execute_Directive(const std::string& Given_Name, std::string_vie
         int32_t Value = 0;
         bool Valid = !Operands.empty() && Operands.size() <= 3 &&
                      std::all_of(Operands.begin(), Operands.end(), Is_Digit);
-        for (char C : Operands)
-            Value = Value * 10 + (C - '0');
+        // Only a valid operand is read: a long one would overflow.
+        if (Valid)
+            for (char C : Operands)
+                Value = Value * 10 + (C - '0');
         if (Valid && Value >= 2 && Value <= 49) {
             Base = Value;
         } else {
@@ -860,6 +864,7 @@ int32_t TVUX_Assembler::Include_Directive(std::string_view Operands) {
         return VUXAssemblerErr_Directive_Failed;
     }
     const std::string File(Name);
+    if (!Charge_Work(Include_Work)) return VUXAssemblerErr_Directive_Failed;
     if (_Include_Depth >= Max_Include_Depth) {
         Error("Include files nested too deeply: " + File);
         return VUXAssemblerErr_Directive_Failed;

@@ -391,16 +391,23 @@ bool TVUX_Memory::Load_Image_File(const std::string& File, bool Hex_File, bool H
     const uint64_t Range_Bytes = _Span == UINT64_MAX ? UINT64_MAX : _Span + 1;
     const uint64_t Limit =
         Hex_File ? std::max<uint64_t>(Range_Bytes, uint64_t(1) << 30) : Range_Bytes;
-    if (!Read_Image_File(File, Limit, Bytes, Error)) return false;
     std::vector<TImage_Run> Runs;
-    if (Hex_File) {
-        const std::string_view Text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
-        if (!Parse_Intel_Hex(Text, Has_Address ? Address : 0, Runs, Error)) {
-            Error = "not a sound Intel HEX file (" + Error + ")";
-            return false;
+    // A large range lets a large file through; one the host cannot hold is reported like any
+    // other unreadable file instead of ending the set-up without a word.
+    try {
+        if (!Read_Image_File(File, Limit, Bytes, Error)) return false;
+        if (Hex_File) {
+            const std::string_view Text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+            if (!Parse_Intel_Hex(Text, Has_Address ? Address : 0, Runs, Error)) {
+                Error = "not a sound Intel HEX file (" + Error + ")";
+                return false;
+            }
+        } else {
+            Runs.push_back({Has_Address ? Address : _Low, std::move(Bytes)});
         }
-    } else {
-        Runs.push_back({Has_Address ? Address : _Low, std::move(Bytes)});
+    } catch (const std::bad_alloc&) {
+        Error = "the file does not fit in the memory this computer has left";
+        return false;
     }
     const tUEC Stored = Store_Runs(Runs);
     if (Stored.Code == Memory_Address_Out_Of_Range) {

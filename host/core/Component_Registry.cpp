@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "component/Assembler_Interfaces.h"
 #include "component/Roles.h"
@@ -110,12 +111,18 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
     Info->DLL_Handle = Handle;
     Safe_Void([&] { C->Set_Tag(reinterpret_cast<intptr_t>(Info)); });
 
-    if (Index_Of_Name(Name) >= 0)
-        for (int N = 2;; ++N)
-            if (Index_Of_Name(Name + std::to_string(N)) < 0) {
-                Name += std::to_string(N);
-                break;
-            }
+    if (Index_Of_Name(Name) >= 0) {
+        // The first free Name2, Name3...: the names in use are gathered once, so that many
+        // instances of one library do not cost a search of the list per candidate.
+        std::unordered_set<std::string> Taken;
+        for (const TRegistered_Component& R : Component_List)
+            Taken.insert(Upper(R.Name));
+        const std::string Stem = Upper(Name);
+        int N = 2;
+        while (Taken.count(Stem + std::to_string(N)) != 0)
+            ++N;
+        Name += std::to_string(N);
+    }
     Component_List.push_back({Name, C, Info});
     Safe_Void([&] { C->Set_Parent(&Parent_Component); });
     // Components are promised their set-up before any connection is made.

@@ -2,6 +2,8 @@
 // operations, progress on statements that take nothing, abort and idle, symbols and the
 // context that outlives the CPU assembler, the source map, the start address, expressions,
 // backpatch sizes and the 32-bit output positions.
+#include <strings.h>
+
 #include <string>
 #include <vector>
 
@@ -353,6 +355,112 @@ TEST(Master_Include, Messages_And_Mappings_Name_The_Include_File) {
     std::string File;
     EXPECT_EQ(Assembler.Assembler_Context()->Mapping(1, File), 1);
     EXPECT_EQ(File, "inc_data.inc");
+}
+
+// Hostile sources: a small text must not keep the assembler busy for long nor fill the
+// memory; hitting a limit ends the assembly with one clear error and no flood of messages.
+class TSelf_Include_UI final : public TBase_UI_Interface {
+public:
+    explicit TSelf_Include_UI(std::string Text) : _Text(std::move(Text)) {}
+    TCOM_Stream* Get_File_Stream(const char* Name) override {
+        if (strcasecmp(Name, "self.asm") != 0) return nullptr;
+        auto* Stream = new TCOM_String_Stream(_Text);
+        Stream->Initialize();
+        return Stream;
+    }
+    void Log_Status(const char*, int32_t) override {}
+
+private:
+    std::string _Text;
+};
+
+struct TLimit_Case {
+    const char* Source;
+    int64_t Max_Tokens, Max_Expansion; // 0: the defaults
+    const char* Last_Message;          // the last message logged
+    size_t Max_Messages;
+    size_t Max_Bytes;
+};
+
+class Master_Limits : public testing::TestWithParam<TLimit_Case> {};
+
+TEST_P(Master_Limits, End_The_Assembly_With_One_Error) {
+    const TLimit_Case& C = GetParam();
+    TSelf_Include_UI UI(C.Source);
+    TVUX_Assembler Assembler(nullptr, &UI);
+    if (C.Max_Tokens)
+        Assembler.Set_Work_Limits(C.Max_Tokens, C.Max_Expansion);
+    const TRun_Result R = Assemble_Source(Assembler, C.Source);
+    ASSERT_FALSE(R.Messages.empty()) << C.Source;
+    EXPECT_THAT(R.Messages.back(), testing::EndsWith(C.Last_Message)) << C.Source;
+    EXPECT_LE(R.Messages.size(), C.Max_Messages) << C.Source;
+    EXPECT_LE(R.Bytes.size(), C.Max_Bytes) << C.Source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Master_Limits,
+    testing::Values(
+        // A long radix is refused without overflowing while it is read.
+        TLimit_Case{" .RADIX 99999999999\n .BYTE 10\n .END\n", 0, 0,
+                    "prog.asm:1: error: Invalid base", 1, 1},
+        // An endless repeat stops at the token limit.
+        TLimit_Case{" .REPT 100000000\n .BYTE 1\n .ENDR\n", 1000, 1 << 20,
+                    "error: Too many statements (a repeat or expansion without end?)", 1, 1000},
+        // A macro that doubles its argument at every level stops at the expansion limit.
+        TLimit_Case{" .MACRO M X\n M <X X>\n .ENDM\n M A\n", 1000000, 64 << 10,
+                    "error: Macro expansions too large", 1, 0},
+        // So does an indefinite repeat over such an argument.
+        TLimit_Case{" .MACRO M X\n .IRP Y,<X>\n M <Y Y>\n .ENDR\n .ENDM\n M A\n", 1000000,
+                    64 << 10, "error: Macro expansions too large", 1, 0},
+        // A file that includes itself twice would open 2^32 files.
+        TLimit_Case{" .INCLUDE self.asm\n .INCLUDE self.asm\n", 0, 0, "error: Too many errors",
+                    TVUX_Assembler::Max_Errors + 1, 0},
+        // A repeat that fails on every pass stops after a bounded number of errors.
+        TLimit_Case{" .REPT 100000000\n .BYTE 999\n .ENDR\n", 0, 0, "error: Too many errors",
+                    TVUX_Assembler::Max_Errors + 1, 0}));
+
+TEST(Master_Limits, Bound_The_Passes_Over_Forward_Assignments) {
+    // Each pass settles one link of the chain: 30 links take 465 evaluations.
+    std::string Chain;
+    for (int I = 1; I <= 30; ++I)
+        Chain += "S" + std::to_string(I) + " = S" + std::to_string(I - 1) + "+1\n";
+    const std::string Source = Chain + "S0 = 1\n .END\n";
+    {
+        TVUX_Assembler Assembler(nullptr, nullptr);
+        const TRun_Result R = Assemble_Source(Assembler, Source);
+        EXPECT_TRUE(R.Messages.empty());
+        int64_t Value = 0;
+        ASSERT_TRUE(Assembler.Assembler_Context()->Symbol_Value("S30", Value));
+        EXPECT_EQ(Value, 31);
+    }
+    TVUX_Assembler Assembler(nullptr, nullptr);
+    Assembler.Set_Work_Limits(300, 1 << 20);
+    const TRun_Result R = Assemble_Source(Assembler, Source);
+    ASSERT_EQ(R.Messages.size(), 1u);
+    EXPECT_THAT(R.Messages[0], testing::HasSubstr("error: Too many forward assignments:"));
+    EXPECT_THAT(R.Messages[0], testing::EndsWith(" left unresolved"));
+}
+
+TEST(Master_Limits, Apply_Afresh_To_Every_Assembly) {
+    struct TLog_UI final : public TBase_UI_Interface {
+        std::vector<std::string> Lines;
+        void Log_Error(TComponent*, const char* Text, int32_t) override { Lines.push_back(Text); }
+    } UI;
+    TVUX_Assembler Assembler(nullptr, &UI);
+    Assembler.Set_Work_Limits(100, 1 << 20);
+    // A run that hits the limit leaves nothing behind for calls outside an assembly...
+    Assemble_Source(Assembler, " .REPT 1000\n .BYTE 1\n .ENDR\n");
+    const uint8_t* Res = nullptr;
+    int32_t Length = 0;
+    EXPECT_EQ(Assembler.Expand(" .ERROR 'still heard'", Res, Length, nullptr).Code, 0);
+    EXPECT_THAT(UI.Lines, ElementsAre(testing::StartsWith("still heard")));
+    // ...nor for the next runs.
+    // Each run reads some 40 tokens: together they would pass the limit.
+    for (int Run = 0; Run < 5; ++Run) {
+        const TRun_Result R = Assemble_Source(Assembler, " .REPT 10\n .BYTE 1\n .ENDR\n .END\n");
+        EXPECT_TRUE(R.Messages.empty()) << Run;
+        EXPECT_EQ(R.Bytes.size(), 16u) << Run;
+    }
 }
 
 TEST(Master_Image, Never_Cuts_Off_What_Follows_A_Patch) {

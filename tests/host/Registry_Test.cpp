@@ -54,6 +54,23 @@ TEST_F(Registry_Test, Names_Clash_Without_Regard_To_Case) {
     EXPECT_EQ(Host.Registry.Index_Of_Name("Probe2"), 1);
 }
 
+// Many instances of one library are numbered in load order. Each finds its number with one
+// pass over the names in use (a search of the whole list per candidate made the work grow with
+// the cube of the count).
+TEST_F(Registry_Test, Many_Instances_Of_One_Library_Are_Numbered_In_Order) {
+    constexpr int Count = 300;
+    std::string Script;
+    for (int I = 0; I < Count; ++I)
+        Script += "LOAD Probe_Device\n";
+    ASSERT_TRUE(Run_Script(Script));
+    const std::vector<std::string> N = Names();
+    ASSERT_EQ(N.size(), size_t(Count));
+    EXPECT_EQ(N[0], "PROBE");
+    for (int I = 1; I < Count; ++I)
+        ASSERT_EQ(N[size_t(I)], "PROBE" + std::to_string(I + 1));
+    Device.Clear();
+}
+
 TEST_F(Registry_Test, Tag_Parent_Set_Up_Come_Before_The_Default_Memory_Connection) {
     ASSERT_TRUE(Run_Script("LOAD Probe_Device \"fast mode\"\n"));
     const std::string J = Device.Journal();

@@ -156,6 +156,35 @@ TEST(Watchpoint_Manager, Many_Watchpoints_Are_Found_By_Address) {
     }
 }
 
+TEST(Watchpoint_Manager, Many_Watchpoints_At_One_Address_Stay_In_List_Order) {
+    // A text form may repeat one address any number of times: reading it must not walk the
+    // address's chain for each one (that took seconds for a text of a megabyte), and the chain
+    // must keep list order through moves to its end and away from it.
+    TManager M;
+    constexpr int N = 100000;
+    std::string Text;
+    for (int I = 0; I < N - 1; ++I)
+        Text += "<watchpoint>|7|1</watchpoint>";
+    Text += "<watchpoint>|7|2</watchpoint>";
+    M->Deserialize(Text.c_str());
+    ASSERT_EQ(M->Count(), N);
+    TVUX_Watchpoint* W = M->Create_Watchpoint(9, 3);
+    W->Deserialize("|7|3"); // the newest: the end of the chain of 7
+    W->Deserialize("|9|3"); // and away again
+    M->Deserialize("<watchpoint>|7|4</watchpoint>");
+    ASSERT_EQ(M->Count(), N + 2);
+    // Clearing 7 over and over meets them in list order: N - 1 ones, the 2, the 4.
+    std::vector<int32_t> Seen;
+    while (TVUX_Watchpoint* First = M->Watchpoint_At(7)) {
+        if (Seen.empty() || Seen.back() != First->Get_Access()) Seen.push_back(First->Get_Access());
+        M->Clear_Watchpoint(7, -1);
+        ASSERT_LE(M->Count(), N + 1);
+    }
+    EXPECT_EQ(Seen, (std::vector<int32_t>{1, 2, 4}));
+    EXPECT_EQ(M->Count(), 1);
+    EXPECT_EQ(M->Watchpoint_At(9), W);
+}
+
 TEST(Watchpoint_Manager, Elements_Other_Than_Watchpoints_Are_Skipped_Whole) {
     TManager M;
     M->Deserialize("<Other><watchpoint>|1|1</watchpoint></other>"
