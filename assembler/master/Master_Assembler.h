@@ -323,6 +323,8 @@ private:
     void Report(std::string_view Text, int32_t Severity);
     void Emit(std::string_view Text, int32_t Severity); // Report without the limits
     int32_t Evaluation_Error(int32_t Code); // logs the code's text, returns Code
+    // Value as text that reads back as Value in the current radix (a "\expr" actual, .NARG).
+    std::string Number_Text(int64_t Value) const;
 
     TAssembler_Context& Context();
     TSymbol_Slot* Find_Slot(std::string_view Name);

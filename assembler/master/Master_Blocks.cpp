@@ -1,11 +1,13 @@
 // The master assembler's multi-line constructs: macro definition and invocation, repeat
 // blocks, indefinite repeats, conditional blocks and the in-line conditional.
 #include <algorithm>
+#include <cctype>
 
 #include "assembler/Token_Parser.h"
 #include "assembler/master/Master_Assembler.h"
 #include "assembler/master/Master_State.h"
 #include "assembler/master/Statement_Text.h"
+#include "foundation/Number_Base.h"
 
 using namespace Statement_Text;
 
@@ -217,7 +219,7 @@ bool TVUX_Assembler::Invoke_Macro(const std::string& Name, std::string_view Argu
             int64_t Value;
             const int32_t Code = Evaluate_Text(std::string_view(Actual).substr(1), Value);
             if (Code == VUXAssemblerErr_Success)
-                Actual = Decimal(Value);
+                Actual = Number_Text(Value);
             else
                 Evaluation_Error(Code);
         }
@@ -253,7 +255,7 @@ bool TVUX_Assembler::Invoke_Macro(const std::string& Name, std::string_view Argu
             if (!Charge_Expansion(Line.size())) return false;
         Lines = Macro.Body;
     } else {
-        const std::string Narg = Decimal(static_cast<int64_t>(Actuals.size()));
+        const std::string Narg = Number_Text(static_cast<int64_t>(Actuals.size()));
         TLine_Tokenizer Tokenizer;
         Lines.reserve(Macro.Body.size());
         for (const std::string& Line : Macro.Body) {
@@ -510,4 +512,19 @@ int32_t TVUX_Assembler::Inline_If(std::string_view Operands) {
     const std::string_view Statement = Trim(Operands.substr(Next));
     if (!Statement.empty()) Push_Text(Statement);
     return VUXAssemblerErr_Success;
+}
+
+// Decimal in radix 10. In any other radix the substituted text is read back in that radix, so
+// it is written in it, with a leading 0 when it starts with a letter (it stays a number). From
+// radix 25 on, a final O or Q would be taken for the octal suffix: octal with Q is written.
+std::string TVUX_Assembler::Number_Text(int64_t Value) const {
+    if (Base == 10 || Base < 2 || Base > 49)
+        return Decimal(Value);
+    const uint64_t Magnitude =
+        Value < 0 ? 0 - static_cast<uint64_t>(Value) : static_cast<uint64_t>(Value);
+    std::string Digits =
+        Base >= 25 ? Digits_In_Base(Magnitude, 8) + "Q" : Digits_In_Base(Magnitude, Base);
+    if (std::isdigit(static_cast<unsigned char>(Digits[0])) == 0)
+        Digits.insert(0, "0");
+    return Value < 0 ? "-" + Digits : Digits;
 }
