@@ -12,7 +12,40 @@ namespace {
 using Setup_Options::Split;
 using Setup_Options::Upper;
 
-// A number in Base (a radix suffix such as H, O or "." picks another), optionally negative.
+// The magnitude of Text: digits in Base, or with a final suffix that picks the base (H 16,
+// O or Q 8, "." 10, D 10 below base 14, B 2 below base 11). Any number of digits; at most 2^63,
+// the magnitude of the lowest address.
+bool Read_Magnitude(std::string Text, int32_t Base, uint64_t& Magnitude) {
+    if (Text.empty()) return false;
+    int32_t Suffix_Base = 0;
+    switch (Text.back()) {
+    case 'H': Suffix_Base = 16; break;
+    case 'O':
+    case 'Q': Suffix_Base = 8; break;
+    case '.': Suffix_Base = 10; break;
+    case 'D': Suffix_Base = Base < 14 ? 10 : 0; break;
+    case 'B': Suffix_Base = Base < 11 ? 2 : 0; break;
+    default: break;
+    }
+    if (Suffix_Base != 0) {
+        Base = Suffix_Base;
+        Text.pop_back();
+    }
+    if (Text.empty()) return false;
+    constexpr unsigned __int128 Limit = static_cast<unsigned __int128>(1) << 63;
+    unsigned __int128 Value = 0;
+    for (char C : Text) {
+        const int32_t Digit = Digit_Value(C);
+        if (Digit < 0 || Digit >= Base) return false;
+        Value = Value * static_cast<unsigned>(Base) + static_cast<unsigned>(Digit);
+        if (Value > Limit) return false;
+    }
+    Magnitude = static_cast<uint64_t>(Value);
+    return true;
+}
+
+// A number in Base (a radix suffix such as H, O or "." picks another), optionally negative:
+// every signed 64-bit value, the whole address space.
 bool Read_Number(std::string Text, int32_t Base, int64_t& Value) {
     Text = Upper(Text);
     bool Negative = false;
@@ -21,16 +54,15 @@ bool Read_Number(std::string Text, int32_t Base, int64_t& Value) {
         Text.erase(0, 1);
     }
     if (Base == 16 && Text.size() > 2 && Text.compare(0, 2, "0X") == 0) Text.erase(0, 2);
-    if (Text.empty()) return false;
-    try {
-        int32_t Used_Base = Base;
-        int64_t Read = 0;
-        if (!Translate_Value(Text, Used_Base, Read)) return false;
-        Value = Negative ? -Read : Read;
+    uint64_t Magnitude = 0;
+    if (!Read_Magnitude(Text, Base, Magnitude)) return false;
+    if (Negative) {
+        Value = static_cast<int64_t>(0 - Magnitude); // 2^63 gives the lowest address
         return true;
-    } catch (const ENumber_Error&) {
-        return false; // more than 64 bits
     }
+    if (Magnitude > static_cast<uint64_t>(INT64_MAX)) return false;
+    Value = static_cast<int64_t>(Magnitude);
+    return true;
 }
 
 // "low-high" in hexadecimal; a leading "-" of either number is its sign.

@@ -75,6 +75,15 @@ TEST_F(Memory_Setup_Test, Range_Rom_Ram_And_Latencies) {
     Range(Low, High);
     EXPECT_EQ(Low, -0x100);
     EXPECT_EQ(High, 0xFF);
+    // The whole 64-bit space: the lowest address has no positive magnitude of its own.
+    Set_Up("RANGE=-8000000000000000-7FFFFFFFFFFFFFFF");
+    Range(Low, High);
+    EXPECT_EQ(Low, INT64_MIN);
+    EXPECT_EQ(High, INT64_MAX);
+    Set_Up("RANGE=-1000000000000000000000Q-0");
+    Range(Low, High);
+    EXPECT_EQ(Low, INT64_MIN);
+    EXPECT_EQ(High, 0);
     EXPECT_TRUE(Host.Errors.empty()) << Errors();
 }
 
@@ -87,6 +96,7 @@ TEST_F(Memory_Setup_Test, A_Bad_Option_Is_Reported_And_Nothing_Is_Applied) {
         "RANGE=",                    //
         "ROM=x-y",                   // not numbers
         "RANGE=1-10000000000000000", // beyond 64 bits
+        "RANGE=-8000000000000001-0", // below the lowest address
         "LOAD=",                     // no file
         "LOAD='unclosed.bin@100",    // open quote
         "LOAD=a.bin@zz",             // bad address
