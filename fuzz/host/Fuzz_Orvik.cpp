@@ -19,13 +19,9 @@
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
 #include "foundation/Streams.h"
+#include "fuzz/host/Fuzz_Widget_Support.h"
 
 namespace {
-
-class TQuiet_Host final : public TBase_UI_Interface {
-public:
-    void Log_Error(TComponent*, const char*, int32_t) override {}
-};
 
 // Answers of the board's input ports.
 class TPeer final : public TBase_Component {
@@ -38,38 +34,15 @@ public:
 };
 
 TMake_Instance_Function Make = nullptr;
-std::string Folder;
 
 void Set_Up_Once() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    unsetenv("VUX_COMPONENT_PATH");
-    // The coverage counters of a library stay where the fuzzer found them: nothing unloads.
-    setenv("VUX_NO_DLCLOSE", "1", 1);
-    static int Argc = 1;
-    static char Name[] = "Fuzz_Orvik";
-    static char* Argv[] = {Name, nullptr};
-    new QApplication(Argc, Argv);
-    void* Handle = dlopen(VUX_BIN_DIR "/Orvik.so", RTLD_NOW | RTLD_LOCAL);
-    if (Handle == nullptr)
-        abort();
+    Make = Start_Widget_Fuzzer("Orvik.so");
     for (const char* Child : {"Teglo.so", "Orvik_KB.so", "Serial.so"})
         dlopen((std::string(VUX_BIN_DIR) + "/" + Child).c_str(), RTLD_NOW | RTLD_LOCAL);
-    Make = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-    if (Make == nullptr)
-        abort();
-    char Template[] = "/tmp/fuzz_host_orvik_XXXXXX";
-    const char* Made = mkdtemp(Template);
-    if (Made == nullptr || chdir(Made) != 0)
-        abort();
-    Folder = Made;
     if (FILE* Tape = fopen("games.tap", "wb")) {
         fputs("\x01\x02\x03 tape", Tape);
         fclose(Tape);
     }
-    atexit([] {
-        std::error_code Error;
-        std::filesystem::remove_all(Folder, Error);
-    });
 }
 
 } // namespace
@@ -98,12 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                 break;
             Board->Read(0xFC, 8, IO_Type_Port);
         }
-        std::string Record(25, '\0');
-        const int64_t Low = 0xCC00, High = 0xCFFF;
-        memcpy(Record.data(), &Low, 8);
-        memcpy(Record.data() + 8, &High, 8);
-        TCOM_String_Stream Stream(Record);
-        Board->Restore_State(&Stream);
+        Restore_Fresh_Display_State(Board);
     }
     const std::string Rest(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     switch (Data[0] % 3) {

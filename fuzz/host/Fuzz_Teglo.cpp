@@ -18,40 +18,13 @@
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
 #include "foundation/Streams.h"
+#include "fuzz/host/Fuzz_Widget_Support.h"
 
 namespace {
 
-class TQuiet_Host final : public TBase_UI_Interface {
-public:
-    void Log_Error(TComponent*, const char*, int32_t) override {}
-};
-
 TMake_Instance_Function Make = nullptr;
-std::string Folder;
 
-void Set_Up_Once() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int Argc = 1;
-    static char Name[] = "Fuzz_Teglo";
-    static char* Argv[] = {Name, nullptr};
-    new QApplication(Argc, Argv);
-    void* Handle = dlopen(VUX_BIN_DIR "/Teglo.so", RTLD_NOW | RTLD_LOCAL);
-    if (Handle == nullptr)
-        abort();
-    Make = reinterpret_cast<TMake_Instance_Function>(dlsym(Handle, "Make_Instance"));
-    if (Make == nullptr)
-        abort();
-    // FONT names are looked up in the current folder: an empty scratch folder.
-    char Template[] = "/tmp/fuzz_host_teglo_XXXXXX";
-    const char* Made = mkdtemp(Template);
-    if (Made == nullptr || chdir(Made) != 0)
-        abort();
-    Folder = Made;
-    atexit([] {
-        std::error_code Error;
-        std::filesystem::remove_all(Folder, Error);
-    });
-}
+void Set_Up_Once() { Make = Start_Widget_Fuzzer("Teglo.so"); }
 
 } // namespace
 
@@ -67,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     {
         // Back to a fresh display's settings, state and (blank) contents.
         Screen->Set_Up("START CC00 TOP 0 PORT C8 CURSOR BLINK CONTROL NORMAL CLEAR TITLE Screen");
-        std::string Record(25, '\0');
-        const int64_t Low = 0xCC00, High = 0xCFFF;
-        memcpy(Record.data(), &Low, 8);
-        memcpy(Record.data() + 8, &High, 8);
-        TCOM_String_Stream Stream(Record);
-        Screen->Restore_State(&Stream);
+        Restore_Fresh_Display_State(Screen);
     }
     const std::string Rest(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     switch (Data[0] % 4) {
