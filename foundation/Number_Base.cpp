@@ -95,22 +95,40 @@ int64_t Cvtb_To_Int64(int32_t Base, const std::string& X) {
     return static_cast<int64_t>(Value);
 }
 
+bool Digits_Value(const std::string& Digits, int32_t Base, uint64_t Limit, uint64_t& Value) {
+    if (Digits.empty() || !Base_In_Range(Base))
+        return false;
+    unsigned __int128 V = 0;
+    for (char C : Digits) {
+        const int32_t Digit = Digit_Value(C);
+        if (Digit < 0 || Digit >= Base)
+            return false;
+        V = V * static_cast<unsigned>(Base) + static_cast<unsigned>(Digit);
+        if (V > Limit)
+            return false;
+    }
+    Value = static_cast<uint64_t>(V);
+    return true;
+}
+
+int32_t Suffix_Base(char Last, int32_t Base) {
+    switch (Last) {
+    case 'H': return 16;
+    case 'D': return Base < 14 ? 10 : 0; // D is a digit from base 14 on
+    case 'B': return Base < 11 ? 2 : 0;  // B is a digit from base 11 on
+    case 'O':
+    case 'Q': return 8;
+    case '.': return 10;
+    default: return 0;
+    }
+}
+
 bool Translate_Value(const std::string& Text, int32_t& Base, int64_t& Value) {
     if (Text.empty())
         return false;
     std::string Rest = Text;
-    int32_t Suffix_Base = 0;
-    switch (Text.back()) {
-    case 'H': Suffix_Base = 16; break;
-    case 'D': Suffix_Base = Base < 14 ? 10 : 0; break; // D is a digit from base 14 on
-    case 'B': Suffix_Base = Base < 11 ? 2 : 0; break;  // B is a digit from base 11 on
-    case 'O':
-    case 'Q': Suffix_Base = 8; break;
-    case '.': Suffix_Base = 10; break;
-    default: break;
-    }
-    if (Suffix_Base != 0) {
-        Base = Suffix_Base;
+    if (const int32_t Picked = Suffix_Base(Text.back(), Base); Picked != 0) {
+        Base = Picked;
         Rest.pop_back();
     }
     Rest = Edit(Rest, Edit_Upper);

@@ -34,6 +34,14 @@ int64_t Cvtb_To_Int64(int32_t Base, const std::string& X);
 // Value written in Base (2..49) without leading zeros ("0" for 0).
 std::string Digits_In_Base(uint64_t Value, int32_t Base);
 
+// The value of Digits in Base (2..49) with any number of digits, without Cvtb's
+// limits: false when a character is no digit below Base or the value passes Limit.
+bool Digits_Value(const std::string& Digits, int32_t Base, uint64_t Limit, uint64_t& Value);
+
+// The base a last character of a number typed by a user picks (see Translate_Value),
+// or 0 when it picks none in Base.
+int32_t Suffix_Base(char Last, int32_t Base);
+
 // Reads a number typed by a user. A last character H, D (base below 14),
 // B (base below 11), O, Q or . picks the base (16, 10, 2, 8, 8, 10) and is
 // removed; Base keeps the base used. False when the text is no number in

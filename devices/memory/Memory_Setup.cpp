@@ -17,31 +17,11 @@ using Setup_Options::Upper;
 // the magnitude of the lowest address.
 bool Read_Magnitude(std::string Text, int32_t Base, uint64_t& Magnitude) {
     if (Text.empty()) return false;
-    int32_t Suffix_Base = 0;
-    switch (Text.back()) {
-    case 'H': Suffix_Base = 16; break;
-    case 'O':
-    case 'Q': Suffix_Base = 8; break;
-    case '.': Suffix_Base = 10; break;
-    case 'D': Suffix_Base = Base < 14 ? 10 : 0; break;
-    case 'B': Suffix_Base = Base < 11 ? 2 : 0; break;
-    default: break;
-    }
-    if (Suffix_Base != 0) {
-        Base = Suffix_Base;
+    if (const int32_t Picked = Suffix_Base(Text.back(), Base); Picked != 0) {
+        Base = Picked;
         Text.pop_back();
     }
-    if (Text.empty()) return false;
-    constexpr unsigned __int128 Limit = static_cast<unsigned __int128>(1) << 63;
-    unsigned __int128 Value = 0;
-    for (char C : Text) {
-        const int32_t Digit = Digit_Value(C);
-        if (Digit < 0 || Digit >= Base) return false;
-        Value = Value * static_cast<unsigned>(Base) + static_cast<unsigned>(Digit);
-        if (Value > Limit) return false;
-    }
-    Magnitude = static_cast<uint64_t>(Value);
-    return true;
+    return Digits_Value(Text, Base, uint64_t(1) << 63, Magnitude);
 }
 
 // A number in Base (a radix suffix such as H, O or "." picks another), optionally negative:

@@ -47,14 +47,9 @@ bool Unterminated(const std::string& Token) {
 // The digit string Token in Radix as a signed 64-bit value: every value up to the largest one
 // reads, whatever its number of digits; anything beyond it does not.
 bool Read_Signed_64(const std::string& Token, int32_t Radix, int64_t& Value) {
-    if (!Valid_Base(Token, Radix))
+    uint64_t V = 0;
+    if (!Valid_Base(Token, Radix) || !Digits_Value(Token, Radix, INT64_MAX, V))
         return false;
-    unsigned __int128 V = 0;
-    for (char C : Token) {
-        V = V * static_cast<unsigned>(Radix) + static_cast<unsigned>(Digit_Value(C));
-        if (V > static_cast<unsigned __int128>(INT64_MAX))
-            return false;
-    }
     Value = static_cast<int64_t>(V);
     return true;
 }
