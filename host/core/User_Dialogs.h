@@ -4,6 +4,10 @@
 #pragma once
 #include <string>
 
+// The buttons of a question box and the answer the user gave.
+enum class tQuestion_Buttons { Yes_No, Yes_No_Cancel };
+enum class tAnswer { Yes, No, Cancel };
+
 class TUser_Dialogs {
 public:
     virtual ~TUser_Dialogs() = default;
@@ -19,6 +23,14 @@ public:
     // A save-file dialog, same conventions.
     virtual std::string Save_File_Name(const std::string& Title, const std::string& Filter,
                                        const std::string& Default_Extension) = 0;
+    // A modal question box with a title, a text and Yes/No or Yes/No/Cancel buttons. Without
+    // anyone to ask, the answer is the one that changes nothing: No, or Cancel when offered.
+    virtual tAnswer Ask(const std::string& Title, const std::string& Text,
+                        tQuestion_Buttons Buttons) {
+        (void)Title;
+        (void)Text;
+        return Buttons == tQuestion_Buttons::Yes_No_Cancel ? tAnswer::Cancel : tAnswer::No;
+    }
 };
 
 // Messages go to standard error as "vux32: text" lines; file dialogs answer "cancelled".

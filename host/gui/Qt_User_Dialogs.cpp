@@ -48,3 +48,17 @@ std::string TQt_User_Dialogs::Save_File_Name(const std::string& Title, const std
                                              const std::string& Default_Extension) {
     return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptSave);
 }
+
+tAnswer TQt_User_Dialogs::Ask(const std::string& Title, const std::string& Text,
+                              tQuestion_Buttons Buttons) {
+    QMessageBox::StandardButtons Offered = QMessageBox::Yes | QMessageBox::No;
+    if (Buttons == tQuestion_Buttons::Yes_No_Cancel)
+        Offered |= QMessageBox::Cancel;
+    const QMessageBox::StandardButton Answer = QMessageBox::question(
+        _Parent, QString::fromStdString(Title), QString::fromStdString(Text), Offered);
+    if (Answer == QMessageBox::Yes)
+        return tAnswer::Yes;
+    if (Answer == QMessageBox::No)
+        return tAnswer::No;
+    return Buttons == tQuestion_Buttons::Yes_No_Cancel ? tAnswer::Cancel : tAnswer::No;
+}

@@ -22,6 +22,8 @@ public:
                                const std::string& Default_Extension) override;
     std::string Save_File_Name(const std::string& Title, const std::string& Filter,
                                const std::string& Default_Extension) override;
+    tAnswer Ask(const std::string& Title, const std::string& Text,
+                tQuestion_Buttons Buttons) override;
 
 private:
     QWidget* _Parent;

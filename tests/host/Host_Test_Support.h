@@ -37,7 +37,27 @@ public:
         return Next_File;
     }
 
+    // Answers the next question from Answers (front first), else from Default_Answer.
+    tAnswer Ask(const std::string& Title, const std::string& Text,
+                tQuestion_Buttons Buttons) override {
+        Questions.push_back(Title + ": " + Text);
+        if (On_Question)
+            On_Question(Title, Text);
+        if (!Answers.empty()) {
+            const tAnswer A = Answers.front();
+            Answers.erase(Answers.begin());
+            return A;
+        }
+        return Buttons == tQuestion_Buttons::Yes_No && Default_Answer == tAnswer::Cancel
+                   ? tAnswer::No
+                   : Default_Answer;
+    }
+
     std::vector<std::string> Messages;
+    std::vector<std::string> Questions;
+    std::vector<tAnswer> Answers;
+    tAnswer Default_Answer = tAnswer::Cancel;
+    std::function<void(const std::string&, const std::string&)> On_Question;
     std::vector<std::string> Titles, Filters;
     std::string Next_File;
     int Beeps = 0;
