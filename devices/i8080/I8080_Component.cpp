@@ -402,6 +402,7 @@ TCOM_Debug_Interface* TI8080_Component::Debugger() {
         Lines.push_back("Clock = " + std::to_string(_Clock_kHz) + " kHz");
         Lines.push_back("Cycles = " + std::to_string(_Core.R.Cycles));
         Lines.push_back("Breakpoints = " + std::to_string(_Breakpoint_Count));
+        Lines.push_back("Port watchpoints = " + std::to_string(_Port_Watch_Count));
         return Text_Debugger("I8080", std::move(Lines));
     });
 }
@@ -475,8 +476,8 @@ void TI8080_Component::Set_Clock_Speed(int32_t Value) {
 // ---------------------------------------------------------------- execution
 
 void TI8080_Component::Update_Attention() {
-    _Hooks =
-        _Trace || _Profiling || _Breakpoint_Count > 0 || _Any_Register_Watch || _Step_Over.Active;
+    _Hooks = _Trace || _Profiling || _Breakpoint_Count > 0 || _Any_Register_Watch ||
+             _Port_Watch_Count > 0 || _Step_Over.Active;
     _Attention =
         _Stop_Requested || _Hooks || _Core.R.Halted || (_Int_Request && _Core.R.Int_Enable);
 }
@@ -641,7 +642,8 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
 }
 
 // One instruction with everything the fast loop leaves out: interrupts,
-// breakpoints, tracing, profiling, register watchpoints and step over.
+// breakpoints, tracing, profiling, register and port watchpoints and step
+// over.
 void TI8080_Component::Slow_Step(bool Check_Breakpoint) {
     TI8080_Registers& R = _Core.R;
     if (_Int_Request && R.Int_Enable) {
@@ -678,6 +680,7 @@ void TI8080_Component::Slow_Step(bool Check_Breakpoint) {
     }
     if (_Trace) Trace_Instruction(PC, Bytes);
     if (_Any_Register_Watch) Report_Register_Watch(Bytes[0]);
+    if (_Port_Watch_Count > 0) Report_Port_Watch(Bytes[0], Bytes[1]);
     if (_Step_Over.Active && R.PC == _Step_Over.Return_PC && R.SP == _Step_Over.SP) Stop();
 }
 
@@ -700,6 +703,13 @@ void TI8080_Component::Report_Register_Watch(uint8_t Opcode) {
         if ((Access & Access_Write) && (Use.Writes & Covers))
             _UI->Watchpoint_Notice(I, Access_Write, 0, this, false, true, false);
     }
+}
+
+// IN and OUT are the only port accesses; the port is the second byte.
+void TI8080_Component::Report_Port_Watch(uint8_t Opcode, uint8_t Port) {
+    const int32_t Access = Opcode == 0xDB ? Access_Read : Opcode == 0xD3 ? Access_Write : 0;
+    if (Access && (_Port_Watch[Port] & Access) && _UI)
+        _UI->Watchpoint_Notice(Port, Access, 0, this, false, false, true);
 }
 
 // The code of the stream stands at the current address for as long as
@@ -800,9 +810,30 @@ tUEC TI8080_Component::Clear_Internal_Watchpoint(int64_t Address, bool Memory, i
     return Code(0);
 }
 
-// The CPU owns no memory: memory watchpoints belong to the memory components.
-tUEC TI8080_Component::Set_Watchpoint(int64_t, bool, int32_t) { return Code(0); }
-tUEC TI8080_Component::Clear_Watchpoint(int64_t, bool, int32_t) { return Code(0); }
+// Port watchpoints (Memory false): bit 1 reports IN, bit 2 OUT, after the
+// instruction. The CPU owns no memory, so memory watchpoints belong to the
+// memory components and Memory true changes nothing here.
+tUEC TI8080_Component::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
+    if (Memory) return Code(0);
+    if (Address < 0 || Address > 0xFF) return Code(I8080_Code_Address_Out_Of_Range);
+    int32_t& Bits = _Port_Watch[Address];
+    const bool Was_Set = Bits != 0;
+    Bits |= Access & Access_RW;
+    if (!Was_Set && Bits != 0) ++_Port_Watch_Count;
+    Update_Attention();
+    return Code(0);
+}
+
+tUEC TI8080_Component::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
+    if (Memory) return Code(0);
+    if (Address < 0 || Address > 0xFF || (_Port_Watch[Address] & Access & Access_RW) == 0)
+        return Code(I8080_Code_No_Match);
+    int32_t& Bits = _Port_Watch[Address];
+    Bits &= ~Access;
+    if (Bits == 0) --_Port_Watch_Count;
+    Update_Attention();
+    return Code(0);
+}
 
 void TI8080_Component::Set_Trace(bool Value) {
     _Trace = Value;

@@ -1,8 +1,8 @@
 // The I8080 component: the 8080 core wrapped in the component contract. Every
 // memory and port access goes over the component bus (Read on the connected
 // components, the answer arriving through this component's Write); the run
-// loop adds pacing, UI.Idle, breakpoints, register watchpoints, tracing and
-// profiling around the core, checking one flag per instruction.
+// loop adds pacing, UI.Idle, breakpoints, register and port watchpoints,
+// tracing and profiling around the core, checking one flag per instruction.
 #pragma once
 #include "I8080_Core.h"
 
@@ -183,6 +183,7 @@ private:
     void Run_Slice(uint64_t Slice_End, uint64_t First_Cycles, bool Skip_First_Breakpoint);
     void Slow_Step(bool Check_Breakpoint);
     void Report_Register_Watch(uint8_t Opcode);
+    void Report_Port_Watch(uint8_t Opcode, uint8_t Port);
     void Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]);
     void Leave_Halt();
     void Rebuild_Bus_Peers();
@@ -218,6 +219,8 @@ private:
     int _Breakpoint_Count = 0;
     int32_t _Register_Watch[I8080_Register_Count] = {}; // access bits per register
     bool _Any_Register_Watch = false;
+    int32_t _Port_Watch[0x100] = {}; // access bits per port: 1 IN, 2 OUT
+    int _Port_Watch_Count = 0;       // ports with any bit set
     std::vector<uint64_t> _Mnemonic_Counts;
     std::vector<uint64_t> _Address_Counts; // allocated when profiling starts
     std::vector<std::string> _Report;      // lines of the last report asked for

@@ -372,6 +372,73 @@ TEST_F(I8080_Component, Register_Watchpoints_Are_Reported_As_Internal) {
     EXPECT_NE(CPU->Set_Internal_Watchpoint(0, true, Access_Read).Code, 0) << "no cache to watch";
 }
 
+TEST_F(I8080_Component, Port_Watchpoints_Report_In_And_Out_After_The_Instruction) {
+    // IN 10h; OUT 7; OUT 10h; JMP $
+    Program(0x0100, {0xDB, 0x10, 0xD3, 0x07, 0xD3, 0x10, 0xC3, 0x06, 0x01});
+    M->UI.CPU_To_Stop = CPU;
+    ASSERT_EQ(C->Set_Watchpoint(0x10, false, Access_Write).Code, 0);
+    CPU->Run();
+    ASSERT_EQ(M->UI.Watchpoints.size(), 1u) << "the IN of port 10h is not watched, OUT 7 is another port";
+    EXPECT_EQ(M->UI.Watchpoints[0].Address, 0x10);
+    EXPECT_EQ(M->UI.Watchpoints[0].Access, Access_Write);
+    EXPECT_TRUE(M->UI.Watchpoints[0].Port);
+    EXPECT_FALSE(M->UI.Watchpoints[0].Internal);
+    EXPECT_FALSE(M->UI.Watchpoints[0].Memory);
+    EXPECT_EQ(CPU->Get_Current_Address(0, true), 0x0106) << "stopped after the OUT";
+
+    // Reads are seen by a step as well; cleared bits report nothing more.
+    ASSERT_EQ(C->Set_Watchpoint(0x10, false, Access_Read).Code, 0);
+    CPU->Set_Current_Address(0, true, 0x0100);
+    CPU->Step(true);
+    ASSERT_EQ(M->UI.Watchpoints.size(), 2u);
+    EXPECT_EQ(M->UI.Watchpoints[1].Access, Access_Read);
+    ASSERT_EQ(C->Clear_Watchpoint(0x10, false, Access_RW).Code, 0);
+    CPU->Set_Current_Address(0, true, 0x0100);
+    for (int I = 0; I < 3; ++I)
+        CPU->Step(true);
+    EXPECT_EQ(M->UI.Watchpoints.size(), 2u);
+}
+
+TEST_F(I8080_Component, Port_Watchpoint_Calls_Check_Their_Arguments) {
+    struct TCase {
+        const char* What;
+        bool Set;
+        int64_t Port;
+        bool Memory;
+        int32_t Access;
+        int32_t Want;
+    };
+    const TCase Cases[] = {
+        {"set port 0", true, 0x00, false, Access_Read, 0},
+        {"set port FFh", true, 0xFF, false, Access_Write, 0},
+        {"set port 100h", true, 0x100, false, Access_Read, 5},
+        {"set port -1", true, -1, false, Access_Read, 5},
+        {"memory is not the CPU's", true, 0x12345, true, Access_Read, 0},
+        {"clear a bit not set", false, 0xFF, false, Access_Read, 3},
+        {"clear the bit set", false, 0xFF, false, Access_Write, 0},
+        {"clear it again", false, 0xFF, false, Access_Write, 3},
+        {"clear a port never set", false, 0x42, false, Access_RW, 3},
+        {"clear port 100h", false, 0x100, false, Access_RW, 3},
+        {"clear memory", false, 0x12345, true, Access_RW, 0},
+    };
+    for (const TCase& T : Cases) {
+        const tUEC R = T.Set ? C->Set_Watchpoint(T.Port, T.Memory, T.Access)
+                             : C->Clear_Watchpoint(T.Port, T.Memory, T.Access);
+        EXPECT_EQ(R.Code, T.Want) << T.What;
+    }
+    // Port 0 is still armed, FFh no longer: one port counts.
+    TCOM_Debug_Interface* Node = C->Debugger();
+    ASSERT_NE(Node, nullptr);
+    std::string Count;
+    for (int32_t I = 0; I < Node->Count(); ++I) {
+        TCOM_Debug_Interface* Line = Node->Child(I);
+        if (std::string(Line->Get_Title()).rfind("Port watchpoints", 0) == 0) Count = Line->Get_Title();
+        Line->Kill();
+    }
+    Node->Kill();
+    EXPECT_EQ(Count, "Port watchpoints = 1");
+}
+
 TEST_F(I8080_Component, Trace_Logs_Address_Instruction_And_Registers) {
     Program(0x0100, {0x3E, 0x12});
     C->Set_Trace(true);
