@@ -25,6 +25,7 @@
 
 #include "component/Roles.h"
 #include "host/core/Safe_Call.h"
+#include "host/gui/Breakpoint_Dialogs.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -54,6 +55,7 @@ TMain_Form::TMain_Form(TUser_Dialogs* Dialogs, tMain_Form_Options Options, QWidg
     _Host = std::make_unique<TVUX32_Host>(*this, *Dialogs, Host_Options);
     if (!Options.Default_Memory_Library.empty())
         _Host->Registry.Default_Memory_Library = Options.Default_Memory_Library;
+    Breakpoints = std::make_unique<TBreakpoint_Commands>(*_Host, this);
 
     Build_Menus();
     Build_Layout();
@@ -153,10 +155,14 @@ void TMain_Form::Build_Menus() {
     Run_Menu->addSeparator();
     // Watches, breakpoints, profiling and traces arrive later.
     Not_Yet(Run_Menu, "Add &Watch");
-    Not_Yet(Run_Menu, "Add Execution &Breakpoint...");
-    Not_Yet(Run_Menu, "Execution Breakpoints...");
-    Not_Yet(Run_Menu, "Add Port Breakpoint...");
-    Not_Yet(Run_Menu, "Port Breakpoints...");
+    AddBreakpoint1 = Run_Menu->addAction("Add Execution &Breakpoint...", this,
+                                         [this] { AddBreakpoint1Click(); });
+    ExecutionBreakpoints1 = Run_Menu->addAction("Execution Breakpoints...", this,
+                                                [this] { ExecutionBreakpoints1Click(); });
+    AddPortBreakpoint1 = Run_Menu->addAction("Add Port Breakpoint...", this,
+                                             [this] { AddPortBreakpoint1Click(); });
+    PortBreakpoints1 = Run_Menu->addAction("Port Breakpoints...", this,
+                                           [this] { PortBreakpoints1Click(); });
     Run_Menu->addSeparator();
     Not_Yet(Run_Menu, "Profiling");
     Not_Yet(Run_Menu, "&Profile Report...");
@@ -201,6 +207,16 @@ void TMain_Form::Build_Layout() {
     CPU_Status->setFont(Fixed);
     Register_Layout->addWidget(CPU_Caption);
     Register_Layout->addWidget(CPU_Status);
+    // The register popup: the right button selects the register under the mouse first.
+    Register_Popup = new QMenu(this);
+    Register_Popup->setObjectName("Register_Popup");
+    Add_Register_Breakpoint_Entries(Register_Popup);
+    CPU_Status->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CPU_Status, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        if (QListWidgetItem* Item = CPU_Status->itemAt(At))
+            CPU_Status->setCurrentItem(Item);
+        Register_Popup->popup(CPU_Status->viewport()->mapToGlobal(At));
+    });
 
     auto* Top = new QSplitter(Qt::Horizontal);
     Top->addWidget(Page_Control);
@@ -220,6 +236,8 @@ void TMain_Form::Build_Layout() {
     connect(Memory_View, &TMemory_View::Settings_Changed, this, [this] { Refresh_Views(View_All & ~View_Memory); });
     connect(Memory_View, &TMemory_View::Memory_Modified, this,
             [this] { Refresh_Views(View_Disassembly | View_Stack); });
+    connect(Memory_View, &TMemory_View::Create_Watchpoint_Chosen, this, [this] { Createnew1Click(); });
+    connect(Memory_View, &TMemory_View::View_Watchpoints_Chosen, this, [this] { View1Click(); });
     connect(Memory_View, &TMemory_View::Address_Space_Chosen, this, [this](int Space) {
         _Host->Registry.Current_Address_Space = Space;
         Memory_View->Refresh();
@@ -317,6 +335,22 @@ void TMain_Form::About1Click() {
     QMessageBox::about(this, "About VUX32",
                        "VUX32 V1.0\nA workbench for emulating small computers built from "
                        "component plug-ins.");
+}
+
+void TMain_Form::AddBreakpoint1Click() { Breakpoints->Add_Breakpoint(false); }
+void TMain_Form::ExecutionBreakpoints1Click() { Breakpoints->Show_List(tBreakpoint_Kind::Execution); }
+void TMain_Form::AddPortBreakpoint1Click() { Breakpoints->Add_Breakpoint(true); }
+void TMain_Form::PortBreakpoints1Click() { Breakpoints->Show_List(tBreakpoint_Kind::Port); }
+void TMain_Form::AddRegisterBreakpoint1Click() { Breakpoints->Add_Watchpoint(false); }
+void TMain_Form::RegisterBreakpoints1Click() { Breakpoints->Show_List(tBreakpoint_Kind::Register); }
+void TMain_Form::Createnew1Click() { Breakpoints->Add_Watchpoint(true); }
+void TMain_Form::View1Click() { Breakpoints->Show_List(tBreakpoint_Kind::Memory); }
+
+void TMain_Form::Add_Register_Breakpoint_Entries(QMenu* Menu) {
+    AddRegisterBreakpoint1 = Menu->addAction("Add Register &Breakpoint...", this,
+                                             [this] { AddRegisterBreakpoint1Click(); });
+    RegisterBreakpoints1 = Menu->addAction("&Register Breakpoints...", this,
+                                           [this] { RegisterBreakpoints1Click(); });
 }
 
 void TMain_Form::Later(std::function<void()> Work) {
@@ -484,6 +518,8 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
 }
 
 void TMain_Form::Component_Removed(TComponent* C, TComponent_Info& Info) {
+    // No list keeps an entry that would call the component once it is gone.
+    Breakpoints->Lists.Forget_Component(C);
     auto Page = _Embedded_Pages.find(C);
     if (Page != _Embedded_Pages.end()) {
         Safe_Void([&] {
@@ -530,6 +566,8 @@ void TMain_Form::Master_CPU_Changed(TComponent* C) {
 }
 
 void TMain_Form::Source_Filter_Changed(const std::string& Filter) { _Source_Filter = Filter; }
+
+void TMain_Form::Breakpoint_Lists_Cleared() { Breakpoints->Lists.Master_CPU_Gone(); }
 
 void TMain_Form::Toggle_Embed(TComponent* C) {
     if (C == nullptr || _Host->Registry.Info_Of(C) == nullptr)

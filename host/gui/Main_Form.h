@@ -19,6 +19,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TBreakpoint_Commands;
 class TMemory_View;
 class TQt_User_Dialogs;
 
@@ -61,6 +62,7 @@ public:
     void Component_Removed(TComponent* C, TComponent_Info& Info) override;
     void Master_CPU_Changed(TComponent* C) override;
     void Source_Filter_Changed(const std::string& Filter) override;
+    void Breakpoint_Lists_Cleared() override;
     void Toggle_Embed(TComponent* C) override;
     void Before_Library_Release() override;
 
@@ -74,6 +76,17 @@ public:
     void Pause1Click();
     void Runimmediate1Click();
     void About1Click();
+    // Breakpoints and watchpoints.
+    void AddBreakpoint1Click();
+    void ExecutionBreakpoints1Click();
+    void AddPortBreakpoint1Click();
+    void PortBreakpoints1Click();
+    void AddRegisterBreakpoint1Click();
+    void RegisterBreakpoints1Click();
+    void Createnew1Click();
+    void View1Click();
+    // The register popup's two breakpoint entries.
+    void Add_Register_Breakpoint_Entries(QMenu* Menu);
     // The register list (caption and lines) from the master CPU.
     void Update_CPU_State();
 
@@ -103,6 +116,15 @@ public:
     QAction* Exit1 = nullptr;
     std::array<QAction*, 9> Reopen_Menus{};
     std::array<QAction*, 9> EReopen_Menus{};
+    QMenu* Register_Popup = nullptr;
+    QAction* AddBreakpoint1 = nullptr;
+    QAction* ExecutionBreakpoints1 = nullptr;
+    QAction* AddPortBreakpoint1 = nullptr;
+    QAction* PortBreakpoints1 = nullptr;
+    QAction* AddRegisterBreakpoint1 = nullptr;
+    QAction* RegisterBreakpoints1 = nullptr;
+    // The breakpoint lists and their dialogs.
+    std::unique_ptr<TBreakpoint_Commands> Breakpoints;
 
 signals:
     // The window closed for good (the program ends).

@@ -239,12 +239,14 @@ void TMemory_View::Build_Popup() {
     connect(Entry(_Popup, QStringLiteral("&Modify..."), "Modify1"), &QAction::triggered, this,
             &TMemory_View::Modify_Memory);
 
-    // Watchpoints and contents/state files arrive with their own dialogs; present, disabled.
+    // The watchpoint dialogs are the host's; contents/state files arrive with their own
+    // dialogs (present, disabled).
     _Popup->addSeparator();
     QMenu* Watchpoints = _Popup->addMenu(QStringLiteral("Watchpoints"));
-    Entry(Watchpoints, QStringLiteral("Create new..."), "Create_Watchpoint1")->setEnabled(false);
-    Entry(Watchpoints, QStringLiteral("View..."), "View_Watchpoints1")->setEnabled(false);
-    Watchpoints->menuAction()->setEnabled(false);
+    connect(Entry(Watchpoints, QStringLiteral("Create new..."), "Create_Watchpoint1"),
+            &QAction::triggered, this, &TMemory_View::Create_Watchpoint_Chosen);
+    connect(Entry(Watchpoints, QStringLiteral("View..."), "View_Watchpoints1"), &QAction::triggered,
+            this, &TMemory_View::View_Watchpoints_Chosen);
     Entry(_Popup, QStringLiteral("Save Contents..."), "Save_Contents1")->setEnabled(false);
     Entry(_Popup, QStringLiteral("Restore Contents..."), "Restore_Contents1")->setEnabled(false);
     Entry(_Popup, QStringLiteral("Save State..."), "Save_State1")->setEnabled(false);

@@ -62,6 +62,9 @@ signals:
     void Memory_Modified();
     // An entry of the "Address space" submenu was chosen.
     void Address_Space_Chosen(int Space);
+    // "Watchpoints", "Create new..." and "View...".
+    void Create_Watchpoint_Chosen();
+    void View_Watchpoints_Chosen();
 
 private:
     friend class TPaint_Panel;
