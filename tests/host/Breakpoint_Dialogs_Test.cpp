@@ -208,10 +208,10 @@ TEST_F(Breakpoint_Dialogs_Test, A_Port_Breakpoint_Stops_An_Output_And_Its_Rows_N
         Fill_Entry({"FF", true, true}, nullptr);
         D->Add1->trigger();
         EXPECT_THAT(Grid_Rows(D->Grid), ElementsAre("16||write", "255||input, output"));
-        // A port outside the CPU's range keeps OK disabled.
+        // A port outside the CPU's range keeps OK disabled (Insert in the grid adds too).
         TEntry_Seen Refused;
         Fill_Entry({"100", true, true}, &Refused);
-        D->Add1->trigger();
+        QTest::keyClick(D->Grid, Qt::Key_Insert);
         EXPECT_FALSE(Refused.OK_Enabled);
         EXPECT_EQ(D->Grid->rowCount(), 2);
     });
