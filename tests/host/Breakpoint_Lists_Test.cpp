@@ -42,6 +42,11 @@ protected:
         Shell.Lists = &Lists;
         Host.Registry.Default_Memory_Library = "VUXMemory";
     }
+    // The host unloads everything while the lists still hear of it, as the main window does.
+    ~Breakpoint_Lists_Test() override {
+        Host.Shutdown();
+        Shell.Lists = nullptr;
+    }
     static tHost_Options Options() {
         tHost_Options O;
         O.Program_Dir = VUX_BIN_DIR;
