@@ -25,6 +25,7 @@
 
 #include "component/Roles.h"
 #include "host/core/Safe_Call.h"
+#include "host/gui/Internals_Form.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -152,7 +153,7 @@ void TMain_Form::Build_Menus() {
         A->setShortcutContext(Qt::ApplicationShortcut);
     Run_Menu->addSeparator();
     // Watches, breakpoints, profiling and traces arrive later.
-    Not_Yet(Run_Menu, "Add &Watch");
+    AddWatch1 = Run_Menu->addAction("Add &Watch", this, [this] { AddWatch1Click(); });
     Not_Yet(Run_Menu, "Add Execution &Breakpoint...");
     Not_Yet(Run_Menu, "Execution Breakpoints...");
     Not_Yet(Run_Menu, "Add Port Breakpoint...");
@@ -163,8 +164,7 @@ void TMain_Form::Build_Menus() {
     Not_Yet(Run_Menu, "Trace...");
     Not_Yet(Run_Menu, "&Trace Log...");
 
-    // The inspection window arrives later.
-    menuBar()->addMenu("&Internals")->setEnabled(false);
+    Internals1 = menuBar()->addAction("&Internals", this, [this] { Internals1Click(); });
 
     QMenu* Help = menuBar()->addMenu("&Help");
     Not_Yet(Help, "&Help");
@@ -210,7 +210,9 @@ void TMain_Form::Build_Layout() {
 
     // Bottom: watches over the memory view, the stack list beside it, and the immediate mode.
     Watch_List = new QListWidget;
+    Watch_List->setObjectName("Watch_List");
     Watch_List->setMinimumHeight(20);
+    Watch_List->setFont(Fixed);
     Memory_View = new TMemory_View(_Host->Registry, _Host->Display);
     Memory_View->setObjectName("Memory_View");
     Memory_View->Set_Beep_Hook([this] { _Host->Dialogs.Beep(); });
@@ -219,7 +221,7 @@ void TMain_Form::Build_Layout() {
             [this](const QString& Text) { statusBar()->showMessage(Text, 4000); });
     connect(Memory_View, &TMemory_View::Settings_Changed, this, [this] { Refresh_Views(View_All & ~View_Memory); });
     connect(Memory_View, &TMemory_View::Memory_Modified, this,
-            [this] { Refresh_Views(View_Disassembly | View_Stack); });
+            [this] { Refresh_Views(View_Disassembly | View_Stack | View_Watches); });
     connect(Memory_View, &TMemory_View::Address_Space_Chosen, this, [this](int Space) {
         _Host->Registry.Current_Address_Space = Space;
         Memory_View->Refresh();
@@ -268,6 +270,7 @@ void TMain_Form::Build_Layout() {
         statusBar()->addPermanentWidget(Status_Fields[I]);
     }
     resize(800, 600);
+    Build_Debug_Views();
 }
 
 // ---------------------------------------------------------------------------
@@ -423,12 +426,15 @@ void TMain_Form::Refresh_Views(unsigned Views) {
         Update_CPU_State();
     if ((Views & View_Memory) && Memory_View != nullptr)
         Memory_View->Refresh();
-    // The disassembly, stack, watch and source views arrive later.
+    if (Views & View_Watches)
+        Update_Watches();
+    // The disassembly, stack and source views arrive later.
 }
 
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
         Memory_View->Refresh();
+    Update_Watches(); // addresses follow the display base
 }
 
 void TMain_Form::Reopen_Lists_Changed() {
@@ -484,6 +490,9 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
 }
 
 void TMain_Form::Component_Removed(TComponent* C, TComponent_Info& Info) {
+    // No inspection node may outlive its component's library.
+    if (Internals_Window != nullptr)
+        Internals_Window->Reset();
     auto Page = _Embedded_Pages.find(C);
     if (Page != _Embedded_Pages.end()) {
         Safe_Void([&] {
