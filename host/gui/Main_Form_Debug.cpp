@@ -33,15 +33,21 @@ class TList_Box_Events final : public QObject {
 public:
     TList_Box_Events(QListWidget* List, QMenu* Popup, std::function<void()> Double_Click,
                      std::function<void()> Delete_Key)
-        : QObject(List), _List(List), _Popup(Popup), _Double_Click(std::move(Double_Click)),
-          _Delete_Key(std::move(Delete_Key)) {
-        List->viewport()->installEventFilter(this);
+        : QObject(List), _List(List), _Viewport(List->viewport()), _Popup(Popup),
+          _Double_Click(std::move(Double_Click)), _Delete_Key(std::move(Delete_Key)) {
+        _Viewport->installEventFilter(this);
         List->installEventFilter(this);
         List->setContextMenuPolicy(Qt::PreventContextMenu);
     }
 
+    // Only pointers are compared until the event is one of ours: while the list is being
+    // destroyed its viewport still sends events here.
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched == _List->viewport()) {
+        const QEvent::Type Type = Event->type();
+        if (Type != QEvent::MouseButtonRelease && Type != QEvent::MouseButtonDblClick &&
+            Type != QEvent::KeyPress)
+            return false;
+        if (Watched == _Viewport) {
             if (Event->type() == QEvent::MouseButtonRelease) {
                 auto* Mouse = static_cast<QMouseEvent*>(Event);
                 if (Mouse->button() == Qt::RightButton) {
@@ -73,6 +79,7 @@ public:
 
 private:
     QListWidget* _List;
+    QWidget* _Viewport;
     QMenu* _Popup;
     std::function<void()> _Double_Click;
     std::function<void()> _Delete_Key;
