@@ -26,6 +26,7 @@
 #include "component/Roles.h"
 #include "host/core/Safe_Call.h"
 #include "host/gui/Breakpoint_Dialogs.h"
+#include "host/gui/Internals_Form.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -154,7 +155,7 @@ void TMain_Form::Build_Menus() {
         A->setShortcutContext(Qt::ApplicationShortcut);
     Run_Menu->addSeparator();
     // Watches, breakpoints, profiling and traces arrive later.
-    Not_Yet(Run_Menu, "Add &Watch");
+    AddWatch1 = Run_Menu->addAction("Add &Watch", this, [this] { AddWatch1Click(); });
     AddBreakpoint1 = Run_Menu->addAction("Add Execution &Breakpoint...", this,
                                          [this] { AddBreakpoint1Click(); });
     ExecutionBreakpoints1 = Run_Menu->addAction("Execution Breakpoints...", this,
@@ -169,8 +170,7 @@ void TMain_Form::Build_Menus() {
     Not_Yet(Run_Menu, "Trace...");
     Not_Yet(Run_Menu, "&Trace Log...");
 
-    // The inspection window arrives later.
-    menuBar()->addMenu("&Internals")->setEnabled(false);
+    Internals1 = menuBar()->addAction("&Internals", this, [this] { Internals1Click(); });
 
     QMenu* Help = menuBar()->addMenu("&Help");
     Not_Yet(Help, "&Help");
@@ -207,16 +207,6 @@ void TMain_Form::Build_Layout() {
     CPU_Status->setFont(Fixed);
     Register_Layout->addWidget(CPU_Caption);
     Register_Layout->addWidget(CPU_Status);
-    // The register popup: the right button selects the register under the mouse first.
-    Register_Popup = new QMenu(this);
-    Register_Popup->setObjectName("Register_Popup");
-    Add_Register_Breakpoint_Entries(Register_Popup);
-    CPU_Status->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(CPU_Status, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
-        if (QListWidgetItem* Item = CPU_Status->itemAt(At))
-            CPU_Status->setCurrentItem(Item);
-        Register_Popup->popup(CPU_Status->viewport()->mapToGlobal(At));
-    });
 
     auto* Top = new QSplitter(Qt::Horizontal);
     Top->addWidget(Page_Control);
@@ -226,7 +216,9 @@ void TMain_Form::Build_Layout() {
 
     // Bottom: watches over the memory view, the stack list beside it, and the immediate mode.
     Watch_List = new QListWidget;
+    Watch_List->setObjectName("Watch_List");
     Watch_List->setMinimumHeight(20);
+    Watch_List->setFont(Fixed);
     Memory_View = new TMemory_View(_Host->Registry, _Host->Display);
     Memory_View->setObjectName("Memory_View");
     Memory_View->Set_Beep_Hook([this] { _Host->Dialogs.Beep(); });
@@ -235,7 +227,7 @@ void TMain_Form::Build_Layout() {
             [this](const QString& Text) { statusBar()->showMessage(Text, 4000); });
     connect(Memory_View, &TMemory_View::Settings_Changed, this, [this] { Refresh_Views(View_All & ~View_Memory); });
     connect(Memory_View, &TMemory_View::Memory_Modified, this,
-            [this] { Refresh_Views(View_Disassembly | View_Stack); });
+            [this] { Refresh_Views(View_Disassembly | View_Stack | View_Watches); });
     connect(Memory_View, &TMemory_View::Create_Watchpoint_Chosen, this, [this] { Createnew1Click(); });
     connect(Memory_View, &TMemory_View::View_Watchpoints_Chosen, this, [this] { View1Click(); });
     connect(Memory_View, &TMemory_View::Address_Space_Chosen, this, [this](int Space) {
@@ -286,6 +278,8 @@ void TMain_Form::Build_Layout() {
         statusBar()->addPermanentWidget(Status_Fields[I]);
     }
     resize(800, 600);
+    Build_Debug_Views();
+    Add_Register_Breakpoint_Entries(Register_Popup);
 }
 
 // ---------------------------------------------------------------------------
@@ -457,12 +451,15 @@ void TMain_Form::Refresh_Views(unsigned Views) {
         Update_CPU_State();
     if ((Views & View_Memory) && Memory_View != nullptr)
         Memory_View->Refresh();
-    // The disassembly, stack, watch and source views arrive later.
+    if (Views & View_Watches)
+        Update_Watches();
+    // The disassembly, stack and source views arrive later.
 }
 
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
         Memory_View->Refresh();
+    Update_Watches(); // addresses follow the display base
 }
 
 void TMain_Form::Reopen_Lists_Changed() {
@@ -520,6 +517,9 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
 void TMain_Form::Component_Removed(TComponent* C, TComponent_Info& Info) {
     // No list keeps an entry that would call the component once it is gone.
     Breakpoints->Lists.Forget_Component(C);
+    // No inspection node may outlive its component's library.
+    if (Internals_Window != nullptr)
+        Internals_Window->Reset();
     auto Page = _Embedded_Pages.find(C);
     if (Page != _Embedded_Pages.end()) {
         Safe_Void([&] {

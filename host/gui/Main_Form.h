@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/core/VUX32_Host.h"
+#include "host/core/Watches.h"
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 class TBreakpoint_Commands;
+class TInternals_Form;
 class TMemory_View;
 class TQt_User_Dialogs;
 
@@ -90,6 +92,36 @@ public:
     // The register list (caption and lines) from the master CPU.
     void Update_CPU_State();
 
+    // Watches, register editing and the Internals window (Main_Form_Debug.cpp).
+    void Update_Watches();
+    void Clear_Watches();
+    void AddWatch1Click();
+    void Edit1Click();
+    void Delete1Click();
+    void DeleteAll1Click();
+    void Watch_List_BoxDblClick();
+    void Increment1Click();
+    void Decrement1Click();
+    void Change1Click();
+    void Zero1Click();
+    void CPU_StatusDblClick();
+    void Internals1Click();
+    TWatch_List Watches;
+    // The popups of the watch strip and the register list; entries may be appended.
+    QMenu* Watch_Popup = nullptr;
+    QMenu* Register_Popup = nullptr;
+    QAction* AddWatch1 = nullptr; // Run menu
+    QAction* Add1 = nullptr;      // watch popup
+    QAction* Edit1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* DeleteAll1 = nullptr;
+    QAction* Increment1 = nullptr;
+    QAction* Decrement1 = nullptr;
+    QAction* Change1 = nullptr;
+    QAction* Zero1 = nullptr;
+    QAction* Internals1 = nullptr;
+    TInternals_Form* Internals_Window = nullptr; // made on first use
+
     // Widgets and actions the handlers and the tests reach.
     QTabWidget* Page_Control = nullptr;
     QLabel* CPU_Caption = nullptr;
@@ -116,7 +148,6 @@ public:
     QAction* Exit1 = nullptr;
     std::array<QAction*, 9> Reopen_Menus{};
     std::array<QAction*, 9> EReopen_Menus{};
-    QMenu* Register_Popup = nullptr;
     QAction* AddBreakpoint1 = nullptr;
     QAction* ExecutionBreakpoints1 = nullptr;
     QAction* AddPortBreakpoint1 = nullptr;
@@ -139,6 +170,10 @@ private:
     void Build_Layout();
     void CB_Idle();
     void Later(std::function<void()> Work);
+    void Build_Debug_Views();
+    void Update_Register_Actions();
+    // The selected register's row, or -1; runs Edit on it and shows the result.
+    void Edit_Selected_Register(const std::function<bool(int32_t Index)>& Edit);
 
     std::unique_ptr<TQt_User_Dialogs> _Own_Dialogs;
     std::unique_ptr<TVUX32_Host> _Host;
