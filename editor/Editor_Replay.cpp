@@ -382,7 +382,8 @@ bool TEditor_Replay::Run(const std::vector<std::string>& Words, std::string& Pro
         _Out << "found " << L << " " << C << "\n";
     } else if (Op == "Do_Search") {
         if (!Text_Argument(S)) return false;
-        _Out << "search " << (E.Do_Search(S) ? "true" : "false") << "\n";
+        const bool Found = E.Do_Search(S);
+        _Out << "search " << (Found ? "true" : "false") << "\n";
     } else if (Op == "Fetch_Line") {
         if (!Numbers(1, 1)) return false;
         _Out << "fetch " << N[0] << " \"" << Readable(E.Fetch_Line(N[0])) << "\"\n";
@@ -452,6 +453,8 @@ bool TEditor_Replay::Run(const std::vector<std::string>& Words, std::string& Pro
         _Out << "changes " << E.Changes << " any " << E.Any_Changes << " selection "
              << E.Selection << " frozen " << E.Selection_Is_Frozen << " screen_column "
              << E.Screen_Column << " lines " << E.Line_Count() << "\n";
+    } else if (Op == "Where") {
+        Finish();
     } else if (Op == "Show") {
         Show_Cells();
     } else if (Op == "Painted") {
