@@ -1254,7 +1254,12 @@ void tEditor::Draw_Row(int32_t Row) {
     }
     if (Line == Line_Count() + 1) {
         Set_Window(W, 0, 0, -32, 0);
-        Text_Out(W, End_Of_Buffer_String.substr(0, std::max(0, Columns)));
+        // Codes the window would act on show as the placeholder here too.
+        std::string Mark = End_Of_Buffer_String.substr(0, std::max(0, Columns));
+        for (char& C : Mark)
+            if (static_cast<unsigned char>(C) < 32 || static_cast<unsigned char>(C) == 254)
+                C = static_cast<char>(Placeholder_Character);
+        Text_Out(W, Mark);
         Erase_EOL(W);
         return;
     }

@@ -16,15 +16,6 @@
 
 namespace {
 
-int Argc = 1;
-char Arg0[] = "editor_view_tests";
-char* Argv[] = {Arg0, nullptr};
-
-QApplication& App() {
-    static QApplication* A = new QApplication(Argc, Argv);
-    return *A;
-}
-
 class Paint_Counter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* E) override {
@@ -34,12 +25,7 @@ public:
     int Paints = 0;
 };
 
-// Makes sure the application exists before the fixture's widget.
-struct With_Application {
-    With_Application() { App(); }
-};
-
-struct View_Fixture : ::testing::Test, With_Application {
+struct View_Fixture : ::testing::Test {
     View_Fixture() {
         View.resize(20 * View.Cell_Width(), 6 * View.Cell_Height());
         View.show();
@@ -173,3 +159,11 @@ TEST_F(View_Fixture, Caret_Stands_On_The_Cursor_Cell_And_Blinks) {
 }
 
 } // namespace
+
+// The application lives on main's stack so it ends before Qt's own statics do.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
