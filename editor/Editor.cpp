@@ -211,16 +211,21 @@ void tEditor::Flag_Changes() {
     Notify(edn_Modify);
 }
 
-void tEditor::Do_Update() {
-    if (!Changes) return;
+bool tEditor::Do_Update() {
+    if (!Changes) return true;
+    if (!At_EOB()) {
+        try {
+            Lines()[Cursor_Line() - 1] = Physical_Text;
+        } catch (const std::bad_alloc&) {
+            // The working copy stays changed (and the caller refuses to leave the line), so
+            // no typing is lost.
+            Notify(edn_Memory);
+            return false;
+        }
+    }
     Any_Changes = true;
     Changes = false;
-    if (At_EOB()) return;
-    try {
-        Lines()[Cursor_Line() - 1] = Physical_Text;
-    } catch (const std::bad_alloc&) {
-        Notify(edn_Memory);
-    }
+    return true;
 }
 
 void tEditor::Put_Row(int32_t R) {
@@ -359,7 +364,7 @@ void tEditor::Cursor_Right() {
             Follow_Goal();
         }
     } else {
-        Do_Update();
+        if (!Do_Update()) return;
         Logical_Column = 1;
         Cursor_Down();
         Place_At(1);
@@ -477,7 +482,7 @@ void tEditor::Cursor_Down() {
         Notify(edn_Bottom);
         return;
     }
-    Do_Update();
+    if (!Do_Update()) return;
     Go_To_Line(Cursor_Line() + 1);
     if (At_EOB()) {
         Physical_Column = 1;
@@ -495,7 +500,7 @@ void tEditor::Cursor_Up() {
         Notify(edn_Top);
         return;
     }
-    Do_Update();
+    if (!Do_Update()) return;
     Go_To_Line(Cursor_Line() - 1);
     Adjust();
     if (Cursor_Row < Lower_Third_Row && Screen_Line > 1) Put_Screen_Line(Screen_Line - 1);
@@ -505,7 +510,7 @@ void tEditor::Cursor_Up() {
 
 void tEditor::Page_Down() {
     if (At_EOB()) return;
-    Do_Update();
+    if (!Do_Update()) return;
     const int32_t Line = Cursor_Line();
     const int32_t Steps = std::min(std::max(1, Max_Row - 1), Line_Count() + 1 - Line);
     const int32_t Target = Line + Steps;
@@ -528,7 +533,7 @@ void tEditor::Page_Down() {
 
 void tEditor::Page_Up() {
     if (Cursor_Row == 1 && Screen_Line == 1) return;
-    Do_Update();
+    if (!Do_Update()) return;
     const int32_t Line = Cursor_Line();
     if (Line <= Max_Row) {
         Put_Screen_Line(1);
@@ -552,7 +557,7 @@ void tEditor::Page_Up() {
 }
 
 void tEditor::Top() {
-    Do_Update();
+    if (!Do_Update()) return;
     const bool Moved_View = Screen_Line != 1 || Screen_Column != 1;
     Screen_Line = 1;
     Screen_Column = 1;
@@ -567,7 +572,7 @@ void tEditor::Top() {
 }
 
 void tEditor::Bottom() {
-    Do_Update();
+    if (!Do_Update()) return;
     const int32_t End = Line_Count() + 1;
     const int32_t Before_Line = Screen_Line, Before_Column = Screen_Column;
     if (End > Screen_Line + Max_Row - 1 || End < Screen_Line)
@@ -585,7 +590,7 @@ void tEditor::Bottom() {
 }
 
 void tEditor::Position_Cursor(int32_t Line, int32_t Column) {
-    Do_Update();
+    if (!Do_Update()) return;
     Column = std::clamp(Column, 1, Max_Display_Column);
     Line = std::clamp(Line, 1, Line_Count() + 1);
     int32_t S = Screen_Line;
@@ -633,9 +638,18 @@ bool tEditor::Type_Text(const std::string& S) {
         Notify(edn_Length);
         return false;
     }
-    Physical_Text.append(Pad, ' ');
-    const size_t At = std::min<size_t>(Physical_Column - 1, Physical_Text.size());
-    Physical_Text.insert(At, S);
+    std::string Typed;
+    size_t At = 0;
+    try {
+        Typed = Physical_Text;
+        Typed.append(Pad, ' ');
+        At = std::min<size_t>(Physical_Column - 1, Typed.size());
+        Typed.insert(At, S);
+    } catch (const std::bad_alloc&) {
+        Notify(edn_Memory);
+        return false;
+    }
+    Physical_Text = std::move(Typed);
     Changes = true;
     Format(Physical_Text);
     Logical_Text = Logical;
@@ -673,13 +687,16 @@ void tEditor::New_Line() {
             Lines().emplace_back();
             Physical_Text.clear();
         } else {
+            // Every allocation comes before the text changes, so a failure changes nothing.
             const size_t Cut_At = std::min<size_t>(Physical_Column - 1, Physical_Text.size());
+            std::string Head = Physical_Text.substr(0, Cut_At);
             std::string Rest = Physical_Text.substr(Cut_At);
-            Lines().insert(Lines().begin() + Line, Rest);
-            Physical_Text.resize(Cut_At);
-            Changes = true;
-            Do_Update();
-            Physical_Text = std::move(Rest);
+            std::string Copy = Rest;
+            Lines().reserve(Lines().size() + 1);
+            Lines().insert(Lines().begin() + Line, std::move(Rest));
+            Lines()[Line - 1] = std::move(Head);
+            Any_Changes = true;
+            Physical_Text = std::move(Copy);
         }
     } catch (const std::bad_alloc&) {
         Notify(edn_Memory);
@@ -727,36 +744,40 @@ void tEditor::Delete_CRLF() {
 }
 
 void tEditor::Join_Up() {
-    const int32_t Line = Cursor_Line();
-    if (Line <= 1) {
-        Notify(edn_Top);
-        return;
-    }
-    const std::string& Upper = Lines()[Line - 2];
-    if (Upper.size() + Physical_Text.size() > static_cast<size_t>(Max_Line_Length)) {
-        Notify(edn_Length);
-        return;
-    }
-    const int32_t Upper_Length = static_cast<int32_t>(Upper.size());
-    std::string Merged = Upper + Physical_Text;
-    const bool Was_EOB = At_EOB();
-    Delete_CRLF();
-    if (Was_EOB) {
-        // The empty last line went; the cursor stays on the end-of-buffer line.
-        Physical_Text.clear();
-        Changes = false;
-        Logical_Text.clear();
-        Physical_Column = 1;
-        Put_Column(1);
+    try {
+        const int32_t Line = Cursor_Line();
+        if (Line <= 1) {
+            Notify(edn_Top);
+            return;
+        }
+        const std::string& Upper = Lines()[Line - 2];
+        if (Upper.size() + Physical_Text.size() > static_cast<size_t>(Max_Line_Length)) {
+            Notify(edn_Length);
+            return;
+        }
+        const int32_t Upper_Length = static_cast<int32_t>(Upper.size());
+        std::string Merged = Upper + Physical_Text;
+        const bool Was_EOB = At_EOB();
+        Delete_CRLF();
+        if (Was_EOB) {
+            // The empty last line went; the cursor stays on the end-of-buffer line.
+            Physical_Text.clear();
+            Changes = false;
+            Logical_Text.clear();
+            Physical_Column = 1;
+            Put_Column(1);
+            Follow_Goal();
+            return;
+        }
+        Physical_Text = std::move(Merged);
+        Changes = true;
+        Format(Physical_Text);
+        Logical_Text = Logical;
+        Place_At(Upper_Length + 1);
         Follow_Goal();
-        return;
+    } catch (const std::bad_alloc&) {
+        Notify(edn_Memory);
     }
-    Physical_Text = std::move(Merged);
-    Changes = true;
-    Format(Physical_Text);
-    Logical_Text = Logical;
-    Place_At(Upper_Length + 1);
-    Follow_Goal();
 }
 
 void tEditor::Delete_Char(bool) {
@@ -918,7 +939,7 @@ void tEditor::Delete_Current_Line() {
 
 void tEditor::Delete_Lines(int32_t Start, int32_t Count) {
     if (Count <= 0 || Start < 1 || Start > Line_Count()) return;
-    Do_Update();
+    if (!Do_Update()) return;
     const int32_t N = std::min(Count, Line_Count() - Start + 1);
     const int32_t Line = Cursor_Line();
     Lines().erase(Lines().begin() + (Start - 1), Lines().begin() + (Start - 1 + N));
@@ -954,7 +975,7 @@ void tEditor::Set_Line(int32_t N, const std::string& S) {
         Changes = true;
         return;
     }
-    Do_Update();
+    if (!Do_Update()) return;
     if (N < 1 || N > Line_Count()) return;
     try {
         Lines()[N - 1] = Cut(S);
@@ -1019,162 +1040,177 @@ void tEditor::Unselect() {
     if (!Selection) return;
     Selection = false;
     Selection_Is_Frozen = false;
-    Do_Update();
+    if (!Do_Update()) return;
     Show();
 }
 
 void tEditor::Copy_Text(tLine_Buffer& Paste_Buffer) {
-    if (!Selection) {
-        Notify(edn_NoSelection);
-        return;
-    }
-    Do_Update();
-    int32_t FL, LL, FC, LC;
-    Get_Selection_Range(FL, LL, FC, LC);
-    auto Part = [](const std::string& S, int32_t From, int32_t To) {
-        // Characters From ... To (from 1), both included, of what the line holds.
-        const int32_t Len = static_cast<int32_t>(S.size());
-        From = std::max(1, From);
-        To = std::min(To, Len);
-        return To >= From ? S.substr(From - 1, To - From + 1) : std::string();
-    };
-    auto Add = [&](const std::string& S) {
-        if (Paste_Buffer.Append(S)) return true;
+    try {
+        if (!Selection) {
+            Notify(edn_NoSelection);
+            return;
+        }
+        if (!Do_Update()) return;
+        int32_t FL, LL, FC, LC;
+        Get_Selection_Range(FL, LL, FC, LC);
+        auto Part = [](const std::string& S, int32_t From, int32_t To) {
+            // Characters From ... To (from 1), both included, of what the line holds.
+            const int32_t Len = static_cast<int32_t>(S.size());
+            From = std::max(1, From);
+            To = std::min(To, Len);
+            return To >= From ? S.substr(From - 1, To - From + 1) : std::string();
+        };
+        auto Add = [&](const std::string& S) {
+            if (Paste_Buffer.Append(S)) return true;
+            Notify(edn_Memory);
+            return false;
+        };
+        if (FL == LL) {
+            Add(Part(Line_Text(FL), FC, LC));
+            return;
+        }
+        if (!Add(Part(Line_Text(FL), FC, Max_Line_Length))) return;
+        for (int32_t L = FL + 1; L < LL; ++L)
+            if (!Add(Line_Text(L))) return;
+        Add(LL > Line_Count() ? std::string() : Part(Line_Text(LL), 1, LC));
+    } catch (const std::bad_alloc&) {
         Notify(edn_Memory);
-        return false;
-    };
-    if (FL == LL) {
-        Add(Part(Line_Text(FL), FC, LC));
-        return;
     }
-    if (!Add(Part(Line_Text(FL), FC, Max_Line_Length))) return;
-    for (int32_t L = FL + 1; L < LL; ++L)
-        if (!Add(Line_Text(L))) return;
-    Add(LL > Line_Count() ? std::string() : Part(Line_Text(LL), 1, LC));
 }
 
 void tEditor::Delete_Text() {
-    if (!Selection) {
-        Notify(edn_NoSelection);
-        return;
-    }
-    int32_t FL, LL, FC, LC;
-    Get_Selection_Range(FL, LL, FC, LC);
-    Do_Update();
-    FL = std::max(1, FL);
-    if (FL == LL || FL > Line_Count()) {
-        Selection = Selection_Is_Frozen = false;
-        Position_Cursor(FL, FC);
-        const int32_t Len = static_cast<int32_t>(Physical_Text.size());
-        const int32_t To = std::min(LC, Len);
-        if (!At_EOB() && To >= FC) {
-            Physical_Text.erase(FC - 1, To - FC + 1);
-            Format(Physical_Text);
-            Logical_Text = Logical;
-            Place_At(FC);
-            Flag_Changes();
+    try {
+        if (!Selection) {
+            Notify(edn_NoSelection);
+            return;
         }
-        Show();
-        return;
-    }
-    const std::string First = Line_Text(FL);
-    const std::string Last = LL > Line_Count() ? std::string() : Line_Text(LL);
-    std::string Joined = First.substr(0, std::min<size_t>(FC - 1, First.size())) +
-                         Last.substr(std::min<size_t>(std::max(0, LC), Last.size()));
-    if (Joined.size() > static_cast<size_t>(Max_Line_Length)) {
-        Notify(edn_Length);
-        return;
-    }
-    Selection = Selection_Is_Frozen = false;
-    const int32_t Last_Real = std::min(LL, Line_Count());
-    Lines()[FL - 1] = std::move(Joined);
-    Lines().erase(Lines().begin() + FL, Lines().begin() + Last_Real);
-    Any_Changes = true;
-    Notify(edn_LineCount);
-    if (FL < Screen_Line) {
-        Screen_Line = FL;
-        Notify(edn_Scroll);
-    }
-    Go_To_Line(FL);
-    Place_At(FC);
-    Follow_Goal();
-    Adjust_EOB();
-    if (Cursor_Row < Lower_Third_Row || Cursor_Row > Max_Row) {
-        const int32_t S = std::max(1, FL - Lower_Third_Row + 1);
-        if (S != Screen_Line) Put_Screen_Line(S);
-    }
-    Last_Screen_Line = 0;
-    Show();
-}
-
-void tEditor::Paste(const tLine_Buffer& Paste_Buffer) {
-    const std::vector<std::string>& In = Paste_Buffer.Lines;
-    if (In.empty()) return;
-    if (In.size() == 1) {
-        Flag_Changes();
-        Type_Text(In.front());
-        Show();
-        return;
-    }
-    const int32_t N = static_cast<int32_t>(In.size());
-    if (!At_EOB()) {
-        const int32_t Line = Cursor_Line();
-        std::string Before = Physical_Text.substr(0, std::min<size_t>(Physical_Column - 1,
-                                                                      Physical_Text.size()));
-        const std::string After = Physical_Text.substr(Before.size());
-        Before.append(Physical_Column - 1 - Before.size(), ' ');
-        if (Before.size() + In.front().size() > static_cast<size_t>(Max_Line_Length) ||
-            In.back().size() + After.size() > static_cast<size_t>(Max_Line_Length)) {
+        int32_t FL, LL, FC, LC;
+        Get_Selection_Range(FL, LL, FC, LC);
+        if (!Do_Update()) return;
+        FL = std::max(1, FL);
+        if (FL == LL || FL > Line_Count()) {
+            Selection = Selection_Is_Frozen = false;
+            Position_Cursor(FL, FC);
+            const int32_t Len = static_cast<int32_t>(Physical_Text.size());
+            const int32_t To = std::min(LC, Len);
+            if (!At_EOB() && To >= FC) {
+                Physical_Text.erase(FC - 1, To - FC + 1);
+                Format(Physical_Text);
+                Logical_Text = Logical;
+                Place_At(FC);
+                Flag_Changes();
+            }
+            Show();
+            return;
+        }
+        const std::string First = Line_Text(FL);
+        const std::string Last = LL > Line_Count() ? std::string() : Line_Text(LL);
+        std::string Joined = First.substr(0, std::min<size_t>(FC - 1, First.size())) +
+                             Last.substr(std::min<size_t>(std::max(0, LC), Last.size()));
+        if (Joined.size() > static_cast<size_t>(Max_Line_Length)) {
             Notify(edn_Length);
             return;
         }
-        try {
-            std::vector<std::string> New_Lines(In.begin(), In.end());
-            New_Lines.front() = Before + New_Lines.front();
-            New_Lines.back() += After;
-            Lines().reserve(Lines().size() + N);
-            Lines()[Line - 1] = std::move(New_Lines.front());
-            Lines().insert(Lines().begin() + Line, std::make_move_iterator(New_Lines.begin() + 1),
-                           std::make_move_iterator(New_Lines.end()));
-        } catch (const std::bad_alloc&) {
-            Notify(edn_Memory);
-            return;
-        }
-        Changes = false;
+        Selection = Selection_Is_Frozen = false;
+        const int32_t Last_Real = std::min(LL, Line_Count());
+        Lines()[FL - 1] = std::move(Joined);
+        Lines().erase(Lines().begin() + FL, Lines().begin() + Last_Real);
         Any_Changes = true;
         Notify(edn_LineCount);
-        Go_To_Line(Line + N - 1);
-        Place_At(static_cast<int32_t>(In.back().size()) + 1);
-    } else {
-        const int32_t Old_Count = Line_Count();
-        const bool Drop_Last = In.back().empty();
-        try {
-            Lines().insert(Lines().end(), In.begin(), Drop_Last ? In.end() - 1 : In.end());
-        } catch (const std::bad_alloc&) {
-            Notify(edn_Memory);
+        if (FL < Screen_Line) {
+            Screen_Line = FL;
+            Notify(edn_Scroll);
+        }
+        Go_To_Line(FL);
+        Place_At(FC);
+        Follow_Goal();
+        Adjust_EOB();
+        if (Cursor_Row < Lower_Third_Row || Cursor_Row > Max_Row) {
+            const int32_t S = std::max(1, FL - Lower_Third_Row + 1);
+            if (S != Screen_Line) Put_Screen_Line(S);
+        }
+        Last_Screen_Line = 0;
+        Show();
+    } catch (const std::bad_alloc&) {
+        Notify(edn_Memory);
+    }
+}
+
+void tEditor::Paste(const tLine_Buffer& Paste_Buffer) {
+    try {
+        const std::vector<std::string>& In = Paste_Buffer.Lines;
+        if (In.empty()) return;
+        if (In.size() == 1) {
+            Flag_Changes();
+            Type_Text(In.front());
+            Show();
             return;
         }
-        Changes = false;
-        Any_Changes = true;
-        Notify(edn_LineCount);
-        if (Old_Count > 0 && !Drop_Last) {
-            Go_To_Line(Line_Count());
-            Physical_Column = static_cast<int32_t>(Physical_Text.size());
-            Put_Column(static_cast<int32_t>(Logical_Text.size()));
+        const int32_t N = static_cast<int32_t>(In.size());
+        if (!At_EOB()) {
+            const int32_t Line = Cursor_Line();
+            std::string Before = Physical_Text.substr(0, std::min<size_t>(Physical_Column - 1,
+                                                                          Physical_Text.size()));
+            const std::string After = Physical_Text.substr(Before.size());
+            Before.append(Physical_Column - 1 - Before.size(), ' ');
+            if (Before.size() + In.front().size() > static_cast<size_t>(Max_Line_Length) ||
+                In.back().size() + After.size() > static_cast<size_t>(Max_Line_Length)) {
+                Notify(edn_Length);
+                return;
+            }
+            try {
+                std::vector<std::string> New_Lines(In.begin(), In.end());
+                New_Lines.front() = Before + New_Lines.front();
+                New_Lines.back() += After;
+                Lines().reserve(Lines().size() + N);
+                Lines()[Line - 1] = std::move(New_Lines.front());
+                Lines().insert(Lines().begin() + Line, std::make_move_iterator(New_Lines.begin() + 1),
+                               std::make_move_iterator(New_Lines.end()));
+            } catch (const std::bad_alloc&) {
+                Notify(edn_Memory);
+                return;
+            }
+            Changes = false;
+            Any_Changes = true;
+            Notify(edn_LineCount);
+            Go_To_Line(Line + N - 1);
+            Place_At(static_cast<int32_t>(In.back().size()) + 1);
         } else {
-            Go_To_Line(Line_Count() + 1);
-            Physical_Column = 1;
-            Put_Column(1);
+            const int32_t Old_Count = Line_Count();
+            const bool Drop_Last = In.back().empty();
+            try {
+                std::vector<std::string> Copies(In.begin(), Drop_Last ? In.end() - 1 : In.end());
+                Lines().reserve(Lines().size() + Copies.size());
+                Lines().insert(Lines().end(), std::make_move_iterator(Copies.begin()),
+                               std::make_move_iterator(Copies.end()));
+            } catch (const std::bad_alloc&) {
+                Notify(edn_Memory);
+                return;
+            }
+            Changes = false;
+            Any_Changes = true;
+            Notify(edn_LineCount);
+            if (Old_Count > 0 && !Drop_Last) {
+                Go_To_Line(Line_Count());
+                Physical_Column = static_cast<int32_t>(Physical_Text.size());
+                Put_Column(static_cast<int32_t>(Logical_Text.size()));
+            } else {
+                Go_To_Line(Line_Count() + 1);
+                Physical_Column = 1;
+                Put_Column(1);
+            }
         }
+        Follow_Goal();
+        if (Cursor_Row > Upper_Third_Row) {
+            int32_t S = Cursor_Line() - Upper_Third_Row + 1;
+            S = std::min(S, Line_Count() - Max_Row + 2);
+            if (S > Screen_Line) Put_Screen_Line(S);
+        }
+        Last_Screen_Line = 0;
+        Show();
+    } catch (const std::bad_alloc&) {
+        Notify(edn_Memory);
     }
-    Follow_Goal();
-    if (Cursor_Row > Upper_Third_Row) {
-        int32_t S = Cursor_Line() - Upper_Third_Row + 1;
-        S = std::min(S, Line_Count() - Max_Row + 2);
-        if (S > Screen_Line) Put_Screen_Line(S);
-    }
-    Last_Screen_Line = 0;
-    Show();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1182,9 +1218,8 @@ void tEditor::Paste(const tLine_Buffer& Paste_Buffer) {
 
 void tEditor::Search(const std::string& Text, int32_t Start_Line, int32_t Start_Column,
                      int32_t& Result_Line, int32_t& Result_Column) {
-    Do_Update();
     Result_Line = Result_Column = 0;
-    if (Text.empty()) return;
+    if (!Do_Update() || Text.empty()) return;
     if (Start_Line == -1) Start_Line = Cursor_Line();
     Start_Line = std::max(1, Start_Line);
     Start_Column = std::max(1, Start_Column);
@@ -1327,7 +1362,7 @@ void tEditor::Show() {
 
 void tEditor::Redraw(int32_t Start_Row) {
     (void)Start_Row;
-    Do_Update();
+    if (!Do_Update()) return;
     if (Quiet_Mode) return;
     if (!(Options & eds_ScrollOnRedraw)) Last_Screen_Line = 0;
     Show();

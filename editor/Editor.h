@@ -139,7 +139,9 @@ public:
     void Position_Caret();
 
     // --- steps the operations share
-    void Do_Update();
+    // Writes the working copy back; false (with edn_Memory) when that cannot be done, and
+    // the operation that asked then refuses.
+    bool Do_Update();
     void Flag_Changes();
     void Notify(int32_t Code);
     void Adjust();

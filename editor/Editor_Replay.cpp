@@ -315,7 +315,6 @@ bool TEditor_Replay::Run(const std::vector<std::string>& Words, std::string& Pro
         {"Delete_Text", &tEditor::Delete_Text},
         {"Redraw_Line", &tEditor::Redraw_Line},
         {"Position_Caret", &tEditor::Position_Caret},
-        {"Do_Update", &tEditor::Do_Update},
         {"Adjust_EOB", &tEditor::Adjust_EOB},
     };
     if (auto It = Plain.find(Op); It != Plain.end()) {
@@ -453,6 +452,8 @@ bool TEditor_Replay::Run(const std::vector<std::string>& Words, std::string& Pro
         _Out << "changes " << E.Changes << " any " << E.Any_Changes << " selection "
              << E.Selection << " frozen " << E.Selection_Is_Frozen << " screen_column "
              << E.Screen_Column << " lines " << E.Line_Count() << "\n";
+    } else if (Op == "Do_Update") {
+        E.Do_Update();
     } else if (Op == "Where") {
         Finish();
     } else if (Op == "Show") {
