@@ -25,6 +25,7 @@
 
 #include "component/Roles.h"
 #include "host/core/Safe_Call.h"
+#include "host/gui/CPU_View_Panel.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -186,7 +187,9 @@ void TMain_Form::Build_Layout() {
     Disassembly_List = new QListWidget;
     Disassembly_List->setFont(Fixed);
     Disassembly_Layout->addWidget(Disassembly_List);
-    Disassembly_Layout->addWidget(new QScrollBar(Qt::Vertical));
+    ScrollBar1 = new QScrollBar(Qt::Vertical);
+    ScrollBar1->setObjectName("ScrollBar1");
+    Disassembly_Layout->addWidget(ScrollBar1);
     Page_Control->addTab(Disassembly_Page, "Disassembly");
     Page_Control->setCurrentIndex(1);
 
@@ -260,6 +263,9 @@ void TMain_Form::Build_Layout() {
     Main->addWidget(Bottom);
     Main->setSizes({254, 400});
     setCentralWidget(Main);
+
+    CPU_Views = new TCPU_View_Panel(*_Host, Page_Control, Disassembly_Page, Disassembly_List,
+                                    ScrollBar1, Stack_List, this);
 
     const int Widths[3] = {75, 75, 50};
     for (size_t I = 0; I < Status_Fields.size(); ++I) {
@@ -423,8 +429,18 @@ void TMain_Form::Refresh_Views(unsigned Views) {
         Update_CPU_State();
     if ((Views & View_Memory) && Memory_View != nullptr)
         Memory_View->Refresh();
-    // The disassembly, stack, watch and source views arrive later.
+    if (Views & View_Disassembly)
+        Update_Disassembly();
+    if (Views & View_Stack)
+        Update_Stack();
+    if (Views & View_Source)
+        Map_Source(false);
+    // The watch view arrives later.
 }
+
+void TMain_Form::Update_Disassembly() { CPU_Views->Update_Disassembly(); }
+void TMain_Form::Update_Stack() { CPU_Views->Update_Stack(); }
+void TMain_Form::Map_Source(bool Force) { CPU_Views->Map_Source(Force); }
 
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
