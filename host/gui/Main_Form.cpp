@@ -445,6 +445,9 @@ void TMain_Form::Map_Source(bool Force) { CPU_Views->Map_Source(Force); }
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
         Memory_View->Refresh();
+    // The display base and the high address number the disassembly and the stack too.
+    Update_Disassembly();
+    Update_Stack();
 }
 
 void TMain_Form::Reopen_Lists_Changed() {
@@ -543,6 +546,8 @@ void TMain_Form::Master_CPU_Changed(TComponent* C) {
     if (Memory_View != nullptr)
         Memory_View->Set_Address_Spaces(Spaces);
     Update_CPU_State();
+    Update_Disassembly();
+    Update_Stack();
 }
 
 void TMain_Form::Source_Filter_Changed(const std::string& Filter) { _Source_Filter = Filter; }
