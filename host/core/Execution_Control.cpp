@@ -202,19 +202,22 @@ bool TExecution_Control::Run_Immediate(const std::string& Line) {
     bool Ok = true;
     int64_t A = Current_Address();
     if (Status.Get_Data() >= 1) {
-        // Data goes into memory at the current address; nothing runs.
-        std::string Failure;
+        // Data goes into memory at the current address; nothing runs. A refused byte does
+        // not stop the rest; each distinct error is shown once.
+        std::vector<std::string> Failures;
         for (char Byte : Bytes) {
             const tUEC Result = _Host.Registry.Deposit_Memory(A, static_cast<uint8_t>(Byte));
-            if (Result.Code != 0 && Failure.empty()) {
+            if (Result.Code != 0) {
                 const char* Error = Get_Error_Text(Result, Level_Ask_Provider);
-                Failure = Error != nullptr ? Error : "";
+                const std::string Text = Error != nullptr ? Error : "";
+                if (std::find(Failures.begin(), Failures.end(), Text) == Failures.end())
+                    Failures.push_back(Text);
                 Ok = false;
             }
             ++A;
         }
-        if (!Ok)
-            _Host.Dialogs.Show_Message(Failure);
+        for (const std::string& Text : Failures)
+            _Host.Dialogs.Show_Message(Text);
     } else if (!Bytes.empty()) {
         // Code runs once where the program stands, without being stored.
         auto* Code = new TCOM_String_Stream(Bytes);
