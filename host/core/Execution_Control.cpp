@@ -214,6 +214,8 @@ bool TExecution_Control::Run_Immediate(const std::string& Line) {
                     Failures.push_back(Text);
                 Ok = false;
             }
+            if (A == INT64_MAX)
+                break; // nothing lies beyond the last address
             ++A;
         }
         for (const std::string& Text : Failures)
