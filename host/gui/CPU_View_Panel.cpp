@@ -19,9 +19,13 @@ namespace {
 // Refills List with Lines; the selected index stays when the list is still that long.
 void Fill(QListWidget* List, const std::vector<std::string>& Lines) {
     const int Selected = List->currentRow();
-    List->clear();
+    QStringList Items;
+    Items.reserve(static_cast<qsizetype>(Lines.size()));
     for (const std::string& Line : Lines)
-        List->addItem(QString::fromLatin1(Line.c_str(), static_cast<qsizetype>(Line.size())));
+        Items.append(QString::fromLatin1(Line.c_str(), static_cast<qsizetype>(Line.size())));
+    // One insertion for the whole list: the stack holds a thousand lines.
+    List->clear();
+    List->addItems(Items);
     if (Selected >= 0 && Selected < List->count())
         List->setCurrentRow(Selected);
 }
@@ -38,7 +42,8 @@ TCPU_View_Panel::TCPU_View_Panel(TVUX32_Host& Host, QTabWidget* Pages, QWidget* 
                                  QListWidget* Disassembly_List, QScrollBar* Scroll_Bar,
                                  QListWidget* Stack_List, QObject* Parent)
     : QObject(Parent), Views(Host), _Host(Host), _Pages(Pages), _Sheet(Sheet),
-      _Disassembly_List(Disassembly_List), _Scroll_Bar(Scroll_Bar), _Stack_List(Stack_List) {
+      _Disassembly_List(Disassembly_List), _Disassembly_View(Disassembly_List->viewport()),
+      _Scroll_Bar(Scroll_Bar), _Stack_List(Stack_List), _Stack_View(Stack_List->viewport()) {
     _Hooks.Beep = [this] { _Host.Dialogs.Beep(); };
     _Hooks.Message = [this](const std::string& Text) { _Host.Dialogs.Show_Message(Text); };
 
@@ -60,8 +65,8 @@ TCPU_View_Panel::TCPU_View_Panel(TVUX32_Host& Host, QTabWidget* Pages, QWidget* 
     });
 
     _Disassembly_List->installEventFilter(this);
-    _Disassembly_List->viewport()->installEventFilter(this);
-    _Stack_List->viewport()->installEventFilter(this);
+    _Disassembly_View->installEventFilter(this);
+    _Stack_View->installEventFilter(this);
     QPalette Colours = _Stack_List->palette();
     Colours.setColor(QPalette::Base, Colours.color(QPalette::Button));
     _Stack_List->setPalette(Colours);
@@ -190,6 +195,8 @@ bool TCPU_View_Panel::Disassembly_Key(int Key, Qt::KeyboardModifiers Modifiers) 
     }
 }
 
+// The viewports are compared by the pointers kept at construction: while a list is being
+// destroyed its viewport may still see events, and the list must not be asked for anything.
 bool TCPU_View_Panel::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == _Disassembly_List) {
         if (Event->type() == QEvent::KeyPress) {
@@ -199,7 +206,7 @@ bool TCPU_View_Panel::eventFilter(QObject* Watched, QEvent* Event) {
         return false;
     }
     // As many lines as fit: the listing follows the list's height.
-    if (Watched == _Disassembly_List->viewport() && Event->type() == QEvent::Resize) {
+    if (Watched == _Disassembly_View && Event->type() == QEvent::Resize) {
         Update_Disassembly();
         return false;
     }
@@ -207,11 +214,11 @@ bool TCPU_View_Panel::eventFilter(QObject* Watched, QEvent* Event) {
         auto* Mouse = static_cast<QMouseEvent*>(Event);
         if (Mouse->button() != Qt::RightButton)
             return false;
-        if (Watched == _Disassembly_List->viewport()) {
+        if (Watched == _Disassembly_View) {
             Disassembly_Popup->popup(Mouse->globalPosition().toPoint());
             return true;
         }
-        if (Watched == _Stack_List->viewport()) {
+        if (Watched == _Stack_View) {
             Stack_Popup->popup(Mouse->globalPosition().toPoint());
             return true;
         }

@@ -61,6 +61,8 @@ private:
     QTabWidget* _Pages;
     QWidget* _Sheet;
     QListWidget* _Disassembly_List;
+    QWidget* _Disassembly_View; // the list's viewport
     QScrollBar* _Scroll_Bar;
     QListWidget* _Stack_List;
+    QWidget* _Stack_View;
 };

@@ -84,6 +84,9 @@ TMain_Form::~TMain_Form() {
     _Host->Shutdown();
     delete Memory_View;
     Memory_View = nullptr;
+    // The lists' panel goes before the lists it watches.
+    delete CPU_Views;
+    CPU_Views = nullptr;
     Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
     _Host.reset();
 }
@@ -438,9 +441,20 @@ void TMain_Form::Refresh_Views(unsigned Views) {
     // The watch view arrives later.
 }
 
-void TMain_Form::Update_Disassembly() { CPU_Views->Update_Disassembly(); }
-void TMain_Form::Update_Stack() { CPU_Views->Update_Stack(); }
-void TMain_Form::Map_Source(bool Force) { CPU_Views->Map_Source(Force); }
+void TMain_Form::Update_Disassembly() {
+    if (CPU_Views != nullptr)
+        CPU_Views->Update_Disassembly();
+}
+
+void TMain_Form::Update_Stack() {
+    if (CPU_Views != nullptr)
+        CPU_Views->Update_Stack();
+}
+
+void TMain_Form::Map_Source(bool Force) {
+    if (CPU_Views != nullptr)
+        CPU_Views->Map_Source(Force);
+}
 
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
