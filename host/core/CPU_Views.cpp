@@ -130,7 +130,8 @@ std::vector<std::string> TCPU_Views::Disassembly_Lines(int32_t Count) {
             Own_Master = std::make_unique<TVUX_Assembler>(Master, &_Host.UI);
             Master_Assembler = Own_Master.get();
         }
-        Assembler = Safe<TAssembler*>(nullptr, [&] { return CPU->Get_Assembler(Master_Assembler); });
+        Assembler =
+            Safe<TAssembler*>(nullptr, [&] { return CPU->Get_Assembler(Master_Assembler); });
     }
     TText_Assembler_Status Status;
     auto* Stream = new TCOM_String_Stream;
@@ -149,7 +150,8 @@ std::vector<std::string> TCPU_Views::Disassembly_Lines(int32_t Count) {
                 int32_t Size = 0, Segment = 0;
                 int64_t PC = Address;
                 Safe_Void([&] {
-                    Assembler->Assemble(Decimal.c_str(), Output, Machine, Size, PC, Segment, &Status);
+                    Assembler->Assemble(Decimal.c_str(), Output, Machine, Size, PC, Segment,
+                                        &Status);
                 });
                 Length = std::clamp<int64_t>(Size, 1, Longest_Instruction);
             }
@@ -189,7 +191,8 @@ std::vector<std::string> TCPU_Views::Stack_Lines() const {
         return Lines;
     const int64_t High = _Host.Display.High_Physical_Address;
     int64_t Address = Stack_Start();
-    while (Address >= 0 && Address <= High && static_cast<int32_t>(Lines.size()) < Stack_Line_Limit) {
+    while (Address >= 0 && Address <= High &&
+           static_cast<int32_t>(Lines.size()) < Stack_Line_Limit) {
         const uint8_t Byte = Byte_At(Address);
         const bool Prints = Byte >= 0x20 && Byte < 0x7F;
         Lines.push_back(Address_Text(Address) + ": " + Byte_Text(Byte, true) + "  " +
@@ -321,7 +324,9 @@ bool TCPU_Views::Map_Source(bool Force, bool Disassembly_Showing) {
     const int32_t Line = Source_Line(File);
     bool Shown = false;
     if (Line > 0)
-        Shown = Safe(false, [&] { return _Host.Shell.Show_Source_Line(File, Line, !CPU_View_Showing); });
+        Shown = Safe(false, [&] {
+            return _Host.Shell.Show_Source_Line(File, Line, !CPU_View_Showing);
+        });
     return CPU_View_Showing || !Shown;
 }
 

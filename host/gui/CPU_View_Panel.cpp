@@ -50,13 +50,14 @@ TCPU_View_Panel::TCPU_View_Panel(TVUX32_Host& Host, QTabWidget* Pages, QWidget* 
     _Scroll_Bar->setRange(0, Disassembly_Scroll_Range);
     _Scroll_Bar->setFocusPolicy(Qt::NoFocus);
     connect(_Scroll_Bar, &QAbstractSlider::actionTriggered, this, [this](int Action) {
+        using S = tDisassembly_Scroll;
         switch (Action) {
-        case QAbstractSlider::SliderSingleStepSub: ScrollBar1Scroll(tDisassembly_Scroll::Line_Up, 0); break;
-        case QAbstractSlider::SliderSingleStepAdd: ScrollBar1Scroll(tDisassembly_Scroll::Line_Down, 0); break;
-        case QAbstractSlider::SliderPageStepSub: ScrollBar1Scroll(tDisassembly_Scroll::Page_Up, 0); break;
-        case QAbstractSlider::SliderPageStepAdd: ScrollBar1Scroll(tDisassembly_Scroll::Page_Down, 0); break;
-        case QAbstractSlider::SliderToMinimum: ScrollBar1Scroll(tDisassembly_Scroll::Top, 0); break;
-        case QAbstractSlider::SliderToMaximum: ScrollBar1Scroll(tDisassembly_Scroll::Bottom, 0); break;
+        case QAbstractSlider::SliderSingleStepSub: ScrollBar1Scroll(S::Line_Up, 0); break;
+        case QAbstractSlider::SliderSingleStepAdd: ScrollBar1Scroll(S::Line_Down, 0); break;
+        case QAbstractSlider::SliderPageStepSub: ScrollBar1Scroll(S::Page_Up, 0); break;
+        case QAbstractSlider::SliderPageStepAdd: ScrollBar1Scroll(S::Page_Down, 0); break;
+        case QAbstractSlider::SliderToMinimum: ScrollBar1Scroll(S::Top, 0); break;
+        case QAbstractSlider::SliderToMaximum: ScrollBar1Scroll(S::Bottom, 0); break;
         default: break; // dragging: the listing moves when the thumb is let go
         }
     });
@@ -168,7 +169,8 @@ bool TCPU_View_Panel::Disassembly_Key(int Key, Qt::KeyboardModifiers Modifiers) 
         return Moved;
     };
     switch (Key) {
-    case Qt::Key_PageUp: return Scroll(Ctrl ? tDisassembly_Scroll::Top : tDisassembly_Scroll::Page_Up);
+    case Qt::Key_PageUp:
+        return Scroll(Ctrl ? tDisassembly_Scroll::Top : tDisassembly_Scroll::Page_Up);
     case Qt::Key_PageDown:
         return Scroll(Ctrl ? tDisassembly_Scroll::Bottom : tDisassembly_Scroll::Page_Down);
     case Qt::Key_Home: return Ctrl && Scroll(tDisassembly_Scroll::Top);

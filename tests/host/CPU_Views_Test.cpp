@@ -53,7 +53,8 @@ private:
 class TFake_CPU final : public TBase_CPU {
 public:
     tUEC Disassemble(int64_t Address, int32_t Radix, int32_t, TCOM_Stream* Stream) override {
-        const std::string Text = "R" + std::to_string(Radix) + "@" + std::to_string(Address) + "\r\n";
+        const std::string Text =
+            "R" + std::to_string(Radix) + "@" + std::to_string(Address) + "\r\n";
         Stream->Write(Text.data(), static_cast<int32_t>(Text.size()));
         return {-1, 0};
     }
@@ -366,7 +367,8 @@ TEST_F(CPU_Views_8080_Test, The_Stack_Shows_A_Byte_Per_Line_With_Its_Character) 
 class TSource_Shell final : public TRecording_Shell {
 public:
     bool Show_Source_Line(const std::string& File, int32_t Line, bool Bring_To_Front) override {
-        Shown.push_back(File + ":" + std::to_string(Line) + (Bring_To_Front ? " front" : " behind"));
+        Shown.push_back(File + ":" + std::to_string(Line) +
+                        (Bring_To_Front ? " front" : " behind"));
         return Answer;
     }
     std::vector<std::string> Shown;
