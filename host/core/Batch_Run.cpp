@@ -7,9 +7,13 @@
 #include <cstdlib>
 
 #include "component/Roles.h"
+#include "host/core/CPU_Views.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
+
+// A printout is for reading: this many lines are plenty.
+constexpr int64_t Max_Disassembly_Lines = 100000;
 
 // Decimal, 0x-prefixed hexadecimal, or hexadecimal with an H suffix; false when the text is
 // none of these or does not fit.
@@ -77,7 +81,7 @@ uint64_t Monotonic_Ms() {
 
 std::string Usage_Text() {
     return "usage: vux32 [--batch] [--seconds N] [--print-memory ADDRESS,LENGTH[,WIDTH]]\n"
-           "             [--registers] [@script.vux]\n"
+           "             [--registers] [--disassembly N] [@script.vux]\n"
            "  @script.vux    run the emulator script at start-up\n"
            "  --batch        run without a window: messages go to standard error, the\n"
            "                 script's RUN starts the machine, and vux32 ends when the CPU\n"
@@ -88,6 +92,9 @@ std::string Usage_Text() {
            "                 from ADDRESS as text lines of WIDTH characters (default 64);\n"
            "                 numbers are decimal, or hexadecimal as 0x1000 or 1000H\n"
            "  --registers    at the end of a batch run, print the master CPU's registers\n"
+           "  --disassembly N\n"
+           "                 at the end of a batch run, print the first N lines of the\n"
+           "                 disassembly from the master CPU's current address\n"
            "exit status: 0 clean run, 1 the script failed, 2 bad usage\n";
 }
 
@@ -125,6 +132,15 @@ tCommand_Line Parse_Command_Line(const std::vector<std::string>& Arguments) {
                     Line.Error = "--seconds needs a number of seconds";
                     return Line;
                 }
+            } else if (A.rfind("--disassembly", 0) == 0) {
+                int64_t Count = 0;
+                if (!Value_Of("--disassembly", Value) || !Read_Number(Value, Count) || Count < 1 ||
+                    Count > Max_Disassembly_Lines) {
+                    Line.Error = "--disassembly needs a number of lines (1 to " +
+                                 std::to_string(Max_Disassembly_Lines) + ")";
+                    return Line;
+                }
+                Line.Disassembly_Lines = static_cast<int32_t>(Count);
             } else if (A.rfind("--print-memory", 0) == 0) {
                 if (!Value_Of("--print-memory", Value) || !Read_Memory_Range(Value, Line)) {
                     Line.Error = "--print-memory needs ADDRESS,LENGTH[,WIDTH] "
@@ -229,6 +245,13 @@ int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Optio
         if (!Caption.empty())
             std::fprintf(Out, "%s\n", Caption.c_str());
         for (const std::string& L : Host.Execution.Register_Lines())
+            std::fprintf(Out, "%s\n", L.c_str());
+    }
+    if (Options.Disassembly_Lines > 0) {
+        // The listing the disassembly page would show, following the CPU.
+        Host.Execution.Disassembly_Top = -1;
+        TCPU_Views Views(Host);
+        for (const std::string& L : Views.Disassembly_Lines(Options.Disassembly_Lines))
             std::fprintf(Out, "%s\n", L.c_str());
     }
     if (Options.Print_Memory)

@@ -30,11 +30,12 @@ struct tCommand_Line {
     int64_t Print_Length = 0;
     int32_t Print_Width = 64;
     bool Print_Registers = false;
+    int32_t Disassembly_Lines = 0; // lines of the disassembly to print at the end; 0: none
     std::string Error;           // not empty: bad usage, with the reason
 };
 
 // Reads the arguments after the program name. Options: --batch, --seconds N,
-// --print-memory ADDRESS,LENGTH[,WIDTH], --registers, --help. Every other word is joined with
+// --print-memory ADDRESS,LENGTH[,WIDTH], --registers, --disassembly N, --help. Every other word is joined with
 // single blanks into the argument text; when that begins with an at sign, the rest is the
 // script name (other argument text is ignored). Numbers are decimal, or hexadecimal with a
 // 0x prefix or an H suffix.

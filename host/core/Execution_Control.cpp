@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
+#include "assembler/master/Master_Assembler.h"
+#include "assembler/master/Text_Status.h"
 #include "component/Roles.h"
+#include "foundation/Error_Facility.h"
 #include "foundation/Number_Base.h"
+#include "foundation/Streams.h"
 #include "host/core/Safe_Call.h"
 #include "host/core/VUX32_Host.h"
 
@@ -33,6 +38,20 @@ std::string Digits_Of_Bytes(std::vector<uint8_t> Bytes, int32_t Base) {
 }
 
 enum { Mode_Run, Mode_Step_Over, Mode_Step_Into };
+
+// The output of an immediate line: the assembler seeks to the address each statement stands
+// at, so positions count from the line's own address.
+class TLine_Output final : public TCOM_String_Stream {
+public:
+    explicit TLine_Output(int64_t Origin) : _Origin(Origin) {}
+    void Seek(int32_t Position) override {
+        TCOM_String_Stream::Seek(static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(Position) - _Origin, 0, INT32_MAX)));
+    }
+
+private:
+    int64_t _Origin;
+};
 
 } // namespace
 
@@ -139,12 +158,91 @@ void TExecution_Control::Restart(TComponent* Component) {
     Refresh_After_Change();
 }
 
-bool TExecution_Control::Run_Immediate(const std::string&) {
-    if (In_Assembly || In_Execution || _Host.Registry.Master_CPU == nullptr)
+bool TExecution_Control::Run_Immediate(const std::string& Line) {
+    TComponent* Master = _Host.Registry.Master_CPU;
+    if (In_Assembly || In_Execution || Master == nullptr)
         return true;
-    // Immediate mode is not built yet: say so rather than pretend the line ran.
-    _Host.Dialogs.Show_Message("Immediate mode is not available in this version");
-    return false;
+    TCPU* CPU = Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    if (CPU == nullptr)
+        return true;
+    auto Current_Address = [&] {
+        return Safe<int64_t>(0, [&] { return CPU->Get_Current_Address(0, true); });
+    };
+
+    // A master of its own for every line: the master CPU's keeps the symbols, macros and radix
+    // of the last assembly, which a typed line must neither see nor change.
+    TVUX_Assembler Assembler(Master, &_Host.UI);
+    TText_Assembler_Status Status;
+    auto* Input = new TCOM_String_Stream(Line);
+    Input->Attach();
+    // The assembler writes at the address the line stands at, the current address.
+    auto* Output = new TLine_Output(Current_Address());
+    Output->Attach();
+    Assembler.Assemble(Input, Output, nullptr, &Status);
+    // Without the patching pass an undefined name would silently assemble as 0.
+    Assembler.Backpatch(&Status, Output);
+    const std::string Bytes = Output->Contents;
+    Input->Detach();
+    Output->Detach();
+
+    if (Status.Get_Errors() > 0) {
+        // The first error; the end-of-source warning every one-line source gets is no news.
+        std::string Text;
+        for (const TText_Assembler_Status::TMessage& M : Status.Messages())
+            if (M.Severity == Assembler_Severity_Error || M.Severity == Assembler_Severity_Fatal) {
+                Text = M.Text;
+                break;
+            }
+        if (Text.empty())
+            Text = Status.Get_Error_Text();
+        _Host.Dialogs.Show_Message(Text);
+        return false;
+    }
+
+    bool Ok = true;
+    int64_t A = Current_Address();
+    if (Status.Get_Data() >= 1) {
+        // Data goes into memory at the current address; nothing runs. A refused byte does
+        // not stop the rest; each distinct error is shown once.
+        std::vector<std::string> Failures;
+        for (char Byte : Bytes) {
+            const tUEC Result = _Host.Registry.Deposit_Memory(A, static_cast<uint8_t>(Byte));
+            if (Result.Code != 0) {
+                const char* Error = Get_Error_Text(Result, Level_Ask_Provider);
+                const std::string Text = Error != nullptr ? Error : "";
+                if (std::find(Failures.begin(), Failures.end(), Text) == Failures.end())
+                    Failures.push_back(Text);
+                Ok = false;
+            }
+            if (A == INT64_MAX)
+                break; // nothing lies beyond the last address
+            ++A;
+        }
+        for (const std::string& Text : Failures)
+            _Host.Dialogs.Show_Message(Text);
+    } else if (!Bytes.empty()) {
+        // Code runs once where the program stands, without being stored.
+        auto* Code = new TCOM_String_Stream(Bytes);
+        Code->Attach();
+        _Host.Shell.Execution_State_Changed(true);
+        In_Execution = true;
+        Safe_Void([&] { CPU->Run_From_Stream(Code); });
+        In_Execution = false;
+        _Host.Shell.Execution_State_Changed(false);
+        Code->Detach();
+    }
+
+    if (Current_Address() != A)
+        Disassembly_Top = -1;
+    Stack_Top = -1;
+    _Host.Shell.Refresh_Views(View_All);
+    if (Close_After_Run) {
+        Close_After_Run = false;
+        _Host.Shell.Request_Close();
+    }
+    if (Idle_Work_Pending())
+        _Host.Shell.Schedule_Idle();
+    return Ok;
 }
 
 bool TExecution_Control::Idle_Work_Pending() const {

@@ -28,8 +28,10 @@ public:
     // An instance's Reset and a CPU's Restart, followed by the view refresh.
     void Reset(TComponent* Component);
     void Restart(TComponent* Component);
-    // Part of the immediate mode that does not need the assembler: refuses silently when it
-    // cannot act, else says that immediate mode is not available. False when it failed.
+    // Immediate mode: assembles Line for the master CPU at its current address; data is
+    // deposited there, code runs once through Run_From_Stream without being stored. Does
+    // nothing (true) without a master CPU or while an execution or assembly runs. False, with
+    // the message shown, when the line has an error or a deposit failed.
     bool Run_Immediate(const std::string& Line);
 
     // Around the events a CPU lets run from inside a Run the host did not start: while they

@@ -2,6 +2,7 @@
 // batch driver when there is none, a fake in the tests. Every operation has a harmless
 // default, so a shell overrides only what it shows.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class TComponent;
@@ -60,6 +61,10 @@ public:
     virtual void Breakpoint_Lists_Cleared() {}
     // Embeds the component's window in a page, or gives it back.
     virtual void Toggle_Embed(TComponent*) {}
+    // Shows line Line (from 1) of source File in an editor page, selected and scrolled into
+    // view: the page already open on the file, else a new page for it. Bring_To_Front makes
+    // that page the current one. True when a page shows the line.
+    virtual bool Show_Source_Line(const std::string&, int32_t, bool) { return false; }
     // A stream on the editor page whose upper-cased file name is Upper_Name, or null.
     virtual TCOM_Stream* Editor_Stream_For(const std::string&) { return nullptr; }
     // A library is about to be released: run pending deferred deletions first, so that no

@@ -27,6 +27,7 @@
 #include "host/core/Safe_Call.h"
 #include "host/gui/Breakpoint_Dialogs.h"
 #include "host/gui/Internals_Form.h"
+#include "host/gui/CPU_View_Panel.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -86,6 +87,9 @@ TMain_Form::~TMain_Form() {
     _Host->Shutdown();
     delete Memory_View;
     Memory_View = nullptr;
+    // The lists' panel goes before the lists it watches.
+    delete CPU_Views;
+    CPU_Views = nullptr;
     Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
     _Host.reset();
 }
@@ -192,7 +196,9 @@ void TMain_Form::Build_Layout() {
     Disassembly_List = new QListWidget;
     Disassembly_List->setFont(Fixed);
     Disassembly_Layout->addWidget(Disassembly_List);
-    Disassembly_Layout->addWidget(new QScrollBar(Qt::Vertical));
+    ScrollBar1 = new QScrollBar(Qt::Vertical);
+    ScrollBar1->setObjectName("ScrollBar1");
+    Disassembly_Layout->addWidget(ScrollBar1);
     Page_Control->addTab(Disassembly_Page, "Disassembly");
     Page_Control->setCurrentIndex(1);
 
@@ -270,6 +276,9 @@ void TMain_Form::Build_Layout() {
     Main->addWidget(Bottom);
     Main->setSizes({254, 400});
     setCentralWidget(Main);
+
+    CPU_Views = new TCPU_View_Panel(*_Host, Page_Control, Disassembly_Page, Disassembly_List,
+                                    ScrollBar1, Stack_List, this);
 
     const int Widths[3] = {75, 75, 50};
     for (size_t I = 0; I < Status_Fields.size(); ++I) {
@@ -453,13 +462,36 @@ void TMain_Form::Refresh_Views(unsigned Views) {
         Memory_View->Refresh();
     if (Views & View_Watches)
         Update_Watches();
-    // The disassembly, stack and source views arrive later.
+    if (Views & View_Disassembly)
+        Update_Disassembly();
+    if (Views & View_Stack)
+        Update_Stack();
+    if (Views & View_Source)
+        Map_Source(false);
+}
+
+void TMain_Form::Update_Disassembly() {
+    if (CPU_Views != nullptr)
+        CPU_Views->Update_Disassembly();
+}
+
+void TMain_Form::Update_Stack() {
+    if (CPU_Views != nullptr)
+        CPU_Views->Update_Stack();
+}
+
+void TMain_Form::Map_Source(bool Force) {
+    if (CPU_Views != nullptr)
+        CPU_Views->Map_Source(Force);
 }
 
 void TMain_Form::Display_Settings_Changed() {
     if (Memory_View != nullptr)
         Memory_View->Refresh();
     Update_Watches(); // addresses follow the display base
+    // The display base and the high address number the disassembly and the stack too.
+    Update_Disassembly();
+    Update_Stack();
 }
 
 void TMain_Form::Reopen_Lists_Changed() {
@@ -563,6 +595,8 @@ void TMain_Form::Master_CPU_Changed(TComponent* C) {
     if (Memory_View != nullptr)
         Memory_View->Set_Address_Spaces(Spaces);
     Update_CPU_State();
+    Update_Disassembly();
+    Update_Stack();
 }
 
 void TMain_Form::Source_Filter_Changed(const std::string& Filter) { _Source_Filter = Filter; }

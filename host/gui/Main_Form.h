@@ -17,11 +17,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QScrollBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
 class TBreakpoint_Commands;
 class TInternals_Form;
+class TCPU_View_Panel;
 class TMemory_View;
 class TQt_User_Dialogs;
 
@@ -91,6 +93,10 @@ public:
     void Add_Register_Breakpoint_Entries(QMenu* Menu);
     // The register list (caption and lines) from the master CPU.
     void Update_CPU_State();
+    // The disassembly and stack lists, and the source page following the current address.
+    void Update_Disassembly();
+    void Update_Stack();
+    void Map_Source(bool Force);
 
     // Watches, register editing and the Internals window (Main_Form_Debug.cpp).
     void Update_Watches();
@@ -129,6 +135,8 @@ public:
     QListWidget* Disassembly_List = nullptr;
     QListWidget* Watch_List = nullptr;
     QListWidget* Stack_List = nullptr;
+    QScrollBar* ScrollBar1 = nullptr; // the disassembly's scroll bar
+    TCPU_View_Panel* CPU_Views = nullptr;
     TMemory_View* Memory_View = nullptr;
     QLineEdit* Immediate_Mode_Edit = nullptr;
     std::array<QLabel*, 3> Status_Fields{};

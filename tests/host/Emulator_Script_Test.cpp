@@ -207,11 +207,10 @@ TEST_F(Emulator_Script_Test, Binary_Garbage_Gives_A_Message_And_No_Crash) {
     EXPECT_TRUE(Run_Script("CAPTION Still\n"));
 }
 
-TEST_F(Emulator_Script_Test, Immediate_Says_It_Is_Not_Available) {
-    ASSERT_TRUE(Run_Script("IMMEDIATE \"MVI A,1\"\n")); // no CPU: nothing to do
-    ASSERT_TRUE(Run_Script("LOAD Probe_CPU\n"));
-    EXPECT_FALSE(Run_Script("IMMEDIATE \"MVI A,1\"\n"));
-    EXPECT_EQ(Last_Message(), "Immediate mode is not available in this version");
+TEST_F(Emulator_Script_Test, Immediate_Without_A_CPU_Does_Nothing) {
+    ASSERT_TRUE(Run_Script("IMMEDIATE \"MVI A,1\"\n"));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_FALSE(Run_Script("IMMEDIATE\n")); // the line is missing
 }
 
 } // namespace

@@ -167,7 +167,13 @@ TEST_F(Main_Form_Test, A_Startup_Script_Runs_Before_The_Window_Shows_And_RUN_Wai
     TMain_Form Form(&Dialogs, Options);
     EXPECT_EQ(Form.Host().Registry.Component_List.size(), 1u);
     EXPECT_TRUE(CPU.Lines_With("Run").empty()); // not before the first idle moment
-    QTimer::singleShot(100, &Form, [&] { Form.Pause1->trigger(); });
+    // Paused once it runs, however long the window takes to show.
+    static TMain_Form* Running = nullptr;
+    Running = &Form;
+    CPU.Set_Run_Hook([](TComponent*, int32_t I) {
+        if (I == 0)
+            QTimer::singleShot(50, Running, [] { Running->Pause1->trigger(); });
+    });
     Form.show();
     QTest::qWait(300);
     EXPECT_THAT(CPU.Lines_With("Run"), ::testing::ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
