@@ -242,6 +242,7 @@ void TSFile_Parser::Set_Source(TCOM_Stream* Stream) {
     _Buffer_Position = 0;
     _Skip_LF = false;
     _Failed = false;
+    _Too_Long = false;
     Token_Error = ParserErr_Success;
     _Raw_Line.clear();
     Set_Command({});
@@ -286,10 +287,10 @@ bool TSFile_Parser::Read_Line(std::string& Line) {
         if (Line.size() + static_cast<size_t>(Stop - Begin) > Max_Source_Line) {
             // Nothing more is read from this source; the line it failed on is the next one.
             _Failed = true;
+            _Too_Long = true;
             _Buffer.clear();
             _Buffer_Position = 0;
             Line.clear();
-            Token_Error = ParserErr_Line_Too_Long;
             Token_Line = _Current_Line + 1;
             return false;
         }
@@ -312,7 +313,7 @@ bool TSFile_Parser::Read_Next_Line() {
     }
     if (!Read_Line(_Line)) {
         Set_Command({});
-        if (Token_Error != ParserErr_Line_Too_Long) Token_Error = ParserErr_Unexpected_End_Of_File;
+        Token_Error = _Too_Long ? ParserErr_Line_Too_Long : ParserErr_Unexpected_End_Of_File;
         return false;
     }
     Set_Command(_Line);

@@ -139,6 +139,7 @@ private:
     size_t _Buffer_Position = 0;
     bool _Skip_LF = false; // a CR ended the last line: a following LF belongs to it
     bool _Failed = false;  // the stream reported an error
+    bool _Too_Long = false; // reading stopped at a line longer than Max_Source_Line
     std::string _Line;
 };
 

@@ -143,8 +143,7 @@ public:
     void Log_Error(const char* Text, const char* Filename, int32_t Line,
                    int32_t Severity) override {
         if (!Filename || !*Filename) Filename = _File ? _File->c_str() : nullptr;
-        _Target->Log_Error(Text, Filename, Line == Assembler_Current_Line ? _Line : Line,
-                           Severity);
+        _Target->Log_Error(Text, Filename, Line == Assembler_Current_Line ? _Line : Line, Severity);
     }
     void Set_Line(int32_t Value) override { _Target->Set_Line(Value); }
 
@@ -404,7 +403,7 @@ private:
     TCPU* _CPU_Role = nullptr;
     TAssembler* _CPU_Assembler = nullptr;
     TBase_Assembler_Status _No_Status;
-    TStatement_Status _Statement_Status; // handed to the CPU assembler
+    TStatement_Status _Statement_Status;         // handed to the CPU assembler
     TAssembler_Status* _Expand_Status = nullptr; // the status given to the running Expand
     bool _Stop = false;                          // an error that ends the assembly
     int64_t _Consumed = 0;       // tokens and lines taken from the stream (progress check)

@@ -3,8 +3,8 @@
 
 #include "I8080_Opcodes.h"
 
-#include <cstring>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 

@@ -453,8 +453,7 @@ tUEC TTeglo_Screen::Save_State(TCOM_Stream* Stream) {
             Result = Write_Teglo_State(Stream, State);
         }
         if (Result.Code != 0)
-            _User_Interface->Log("cannot save the state: " + Error_Text(Result),
-                                 Severity_Error);
+            _User_Interface->Log("cannot save the state: " + Error_Text(Result), Severity_Error);
         return Result;
     });
 }
@@ -465,8 +464,7 @@ tUEC TTeglo_Screen::Restore_State(TCOM_Stream* Stream) {
         std::string Why = "there is no file to read";
         tUEC Result{Facility_DOS, 6};
         if (Stream == nullptr || !Read_Teglo_State(Stream, State, Why, Result)) {
-            _User_Interface->Log("cannot restore the state: " + Why +
-                                     "; the display is unchanged",
+            _User_Interface->Log("cannot restore the state: " + Why + "; the display is unchanged",
                                  Severity_Error);
             return Result;
         }
@@ -484,8 +482,7 @@ tUEC TTeglo_Screen::Save_Contents(TCOM_Stream* Stream) {
         if (Stream != nullptr)
             Result = Write_Teglo_Contents(Stream, _Display->Low(), _Display->Bytes());
         if (Result.Code != 0)
-            _User_Interface->Log("cannot save the contents: " + Error_Text(Result),
-                                 Severity_Error);
+            _User_Interface->Log("cannot save the contents: " + Error_Text(Result), Severity_Error);
         return Result;
     });
 }

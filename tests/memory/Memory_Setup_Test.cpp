@@ -232,8 +232,8 @@ TEST_F(Memory_Setup_Test, Cpm_Hex_Files_End_With_An_Empty_Data_Record) {
     // As CP/M's assemblers write them: 16-byte records, then ":0000000000" as the end, in
     // the last file also the Ctrl-Z fill of the disk sector.
     const std::string Body = Record(0, 0x0100, {0xC3, 0x00, 0x01}) + Record(0, 0x0103, {0x76});
-    const std::string Endings[] = {":0000000000\r\n", ":0000000000\r\n\r\n\r\n",
-                                   ":0000000000", ":0000000000\r\n\x1A\x1A\x1A\x1A"};
+    const std::string Endings[] = {":0000000000\r\n", ":0000000000\r\n\r\n\r\n", ":0000000000",
+                                   ":0000000000\r\n\x1A\x1A\x1A\x1A"};
     int64_t Offset = 0;
     for (const std::string& End : Endings) {
         SCOPED_TRACE(End);

@@ -502,9 +502,8 @@ TEST_F(Board, Set_Up_Options) {
 TEST_F(Board, Set_Up_Values_Are_Hexadecimal_Unless_Marked) {
     Start();
     const std::pair<const char*, int> Cases[] = {
-        {"SENSE 81", 0x81},         {"SENSE 1B", 0x1B},  {"SENSE 0B", 0x0B},
-        {"SENSE 0b10000001", 0x81}, {"SENSE 0b1", 0x01}, {"SENSE 129.", 0x81},
-        {"SENSE 201Q", 0x81},       {"SENSE 0FFH", 0xFF}};
+        {"SENSE 81", 0x81},  {"SENSE 1B", 0x1B},   {"SENSE 0B", 0x0B},   {"SENSE 0b10000001", 0x81},
+        {"SENSE 0b1", 0x01}, {"SENSE 129.", 0x81}, {"SENSE 201Q", 0x81}, {"SENSE 0FFH", 0xFF}};
     for (const auto& [Text, Value] : Cases) {
         Host.Errors.clear();
         Orvik->Set_Up("SENSE 0");
@@ -538,9 +537,8 @@ TEST_F(Board, Many_Key_Options_Fill_The_Buffer_In_One_Update) {
 TEST_F(Board, A_Set_Up_String_With_A_Mistake_Changes_Nothing) {
     Start();
     const std::string Tape = Scratch.Write("prog.tap", "P");
-    const char* Bad[] = {"SENSE 100",      "SENSE",  "KEY ZZ",     "TAPE1 prog",
-                         "KEYS 'unclosed", "FROB 1", "TAPE2 ''",   "SENSE 101B",
-                         "SENSE 0b2",      "KEY 0b100000000"};
+    const char* Bad[] = {"SENSE 100", "SENSE",    "KEY ZZ",     "TAPE1 prog", "KEYS 'unclosed",
+                         "FROB 1",    "TAPE2 ''", "SENSE 101B", "SENSE 0b2",  "KEY 0b100000000"};
     for (const char* Tail : Bad) {
         Host.Errors.clear();
         Orvik->Set_Up(("SENSE 3 TAPE1 '" + Tape + "' " + Tail).c_str());

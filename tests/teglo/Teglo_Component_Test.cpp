@@ -408,9 +408,8 @@ TEST_F(Teglo, Start_Moves_The_Display_Memory) {
     Screen->Set_Up("START 7FFFFFFFFFFFFE00");
     EXPECT_EQ(Byte_At(0xE000), 0);
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Host.Errors[0],
-              "2 set-up: START 7FFFFFFFFFFFFE00 would put the display's last "
-              "address past the address range; it stays at E000");
+    EXPECT_EQ(Host.Errors[0], "2 set-up: START 7FFFFFFFFFFFFE00 would put the display's last "
+                              "address past the address range; it stays at E000");
     Screen->Set_Up("START 7FFFFFFFFFFFFC00");
     EXPECT_EQ(Screen->Write(INT64_MAX, 'Z', 8, 0).Code, 0);
     EXPECT_EQ(Byte_At(INT64_MAX), 'Z');
@@ -426,9 +425,9 @@ TEST_F(Teglo, Clear_Test_And_Warnings) {
         Pattern += char(I);
     EXPECT_EQ(Bytes_At(0xCC00, 1024), Pattern);
     Screen->Set_Up("TOP ZZ, BOGUS");
-    EXPECT_EQ(Host.Errors, (std::vector<std::string>{
-                               "1 set-up: TOP value \"ZZ\" is not a number; 0 is used",
-                               "1 set-up: unknown option \"BOGUS\" is ignored"}));
+    EXPECT_EQ(Host.Errors,
+              (std::vector<std::string>{"1 set-up: TOP value \"ZZ\" is not a number; 0 is used",
+                                        "1 set-up: unknown option \"BOGUS\" is ignored"}));
 }
 
 TEST_F(Teglo, Cells_Show_The_Character_Sets_Glyphs) {
