@@ -129,6 +129,7 @@ bool TSParser::Next_Non_Empty_Line() {
         }
         ++_Current_Line;
         Token_Line = _Current_Line;
+        _Raw_Line = Command;
         Set_Command(Normalise_Line(Command));
     }
     return true;
@@ -226,6 +227,7 @@ bool TSString_Parser::Read_Next_Line() {
 
 void TSString_Parser::Set_Source(std::string_view Text) {
     _Source.assign(Text);
+    _Raw_Line = _Source;
     Set_Command(_Source);
     Clear_Pushed();
     _Supplied = true;
@@ -240,6 +242,9 @@ void TSFile_Parser::Set_Source(TCOM_Stream* Stream) {
     _Buffer_Position = 0;
     _Skip_LF = false;
     _Failed = false;
+    _Too_Long = false;
+    Token_Error = ParserErr_Success;
+    _Raw_Line.clear();
     Set_Command({});
     Clear_Pushed();
     Reset_Lines();
@@ -279,6 +284,16 @@ bool TSFile_Parser::Read_Line(std::string& Line) {
         const char* Begin = _Buffer.data() + _Buffer_Position;
         const char* End = _Buffer.data() + _Buffer.size();
         const char* Stop = std::find_if(Begin, End, [](char C) { return C == '\r' || C == '\n'; });
+        if (Line.size() + static_cast<size_t>(Stop - Begin) > Max_Source_Line) {
+            // Nothing more is read from this source; the line it failed on is the next one.
+            _Failed = true;
+            _Too_Long = true;
+            _Buffer.clear();
+            _Buffer_Position = 0;
+            Line.clear();
+            Token_Line = _Current_Line + 1;
+            return false;
+        }
         Line.append(Begin, Stop);
         Got = true;
         _Buffer_Position = static_cast<size_t>(Stop - _Buffer.data());
@@ -298,7 +313,7 @@ bool TSFile_Parser::Read_Next_Line() {
     }
     if (!Read_Line(_Line)) {
         Set_Command({});
-        Token_Error = ParserErr_Unexpected_End_Of_File;
+        Token_Error = _Too_Long ? ParserErr_Line_Too_Long : ParserErr_Unexpected_End_Of_File;
         return false;
     }
     Set_Command(_Line);

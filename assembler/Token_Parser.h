@@ -20,7 +20,12 @@ enum : int32_t {
     ParserErr_Unexpected_End_Of_File = 1, // source exhausted or read failure
     ParserErr_Unterminated_Literal = 2,   // quoted string not closed on its line
     ParserErr_No_Source = 3,              // file parser without a stream
+    ParserErr_Line_Too_Long = 4,          // a stream line longer than Max_Source_Line
 };
+
+// The longest line a stream parser reads; a longer one ends the source with
+// ParserErr_Line_Too_Long, so that a file without line ends cannot fill memory.
+inline constexpr size_t Max_Source_Line = 65536;
 
 // The default set of characters that continue a token.
 inline constexpr std::string_view Default_Non_Terminals = "$_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -57,6 +62,8 @@ public:
     int32_t Get_Current_Line() const { return _Current_Line; }
     int32_t Get_Token_Line() const { return Token_Line; }
     int32_t Get_Token_Error() const { return Token_Error; }
+    // The current line as it was read, before normalisation (case and blanks kept).
+    const std::string& Get_Raw_Line() const { return _Raw_Line; }
     int32_t Get_Returned_Tokens() const { return static_cast<int32_t>(_Pushed.size()); }
     const std::string& Get_Non_Terminals() const { return Non_Terminals; }
     void Set_Non_Terminals(std::string_view Value);
@@ -81,6 +88,7 @@ protected:
     int32_t Token_Line = 0; // line of the token handed out last
     std::vector<std::string> Tokens;
     std::string Non_Terminals;
+    std::string _Raw_Line;
 
 private:
     // Reads lines until one is non-empty after normalisation; false when
@@ -131,6 +139,7 @@ private:
     size_t _Buffer_Position = 0;
     bool _Skip_LF = false; // a CR ended the last line: a following LF belongs to it
     bool _Failed = false;  // the stream reported an error
+    bool _Too_Long = false; // reading stopped at a line longer than Max_Source_Line
     std::string _Line;
 };
 
@@ -154,6 +163,7 @@ public:
     int32_t Token_Line() const { return _Parser->Get_Token_Line(); }
     int32_t Token_Error() const { return _Parser->Get_Token_Error(); }
     int32_t Current_Line() const { return _Parser->Get_Current_Line(); }
+    const std::string& Raw_Line() const { return _Parser->Get_Raw_Line(); }
     std::string Get_Non_Terminals() const { return _Parser->Get_Non_Terminals(); }
     void Set_Non_Terminals(std::string_view Value) { _Parser->Set_Non_Terminals(Value); }
 

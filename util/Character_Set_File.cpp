@@ -99,9 +99,23 @@ tNumber Read_Row_Value(const std::string& Value, uint64_t& Row) {
     return Read_Digits(V, 10, Limit, Row);
 }
 
+// A piece of the file for a message: the bytes of a file that is no character set at all
+// must not reach a terminal or a message box as they are, so anything but printable ASCII
+// is shown as \xNN.
 std::string Quoted(std::string_view Text) {
     constexpr size_t Shown = 24;
-    std::string Q = "\"" + std::string(Text.substr(0, Shown));
+    std::string Q = "\"";
+    for (const char C : Text.substr(0, Shown)) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (Byte >= 32 && Byte < 127) {
+            Q += C;
+        } else {
+            static const char Digits[] = "0123456789ABCDEF";
+            Q += "\\x";
+            Q += Digits[Byte >> 4];
+            Q += Digits[Byte & 15];
+        }
+    }
     if (Text.size() > Shown) Q += "...";
     return Q + "\"";
 }
@@ -259,7 +273,14 @@ TCharacter_Set_Load Read_Character_Set_File(std::string_view Name) {
         Use_Default(Load);
         return Load;
     };
-    if (Path.empty()) return Fail("no such file");
+    if (Path.empty()) {
+        // Say what stands there instead; a pipe or a device is never opened (it may block).
+        std::error_code Error;
+        const auto Status = std::filesystem::status(Wanted, Error);
+        if (!Error && std::filesystem::is_directory(Status)) return Fail("is a folder, not a file");
+        if (!Error && std::filesystem::exists(Status)) return Fail("is not a regular file");
+        return Fail("no such file");
+    }
     std::ifstream File(Path, std::ios::binary);
     if (!File) return Fail("cannot be opened");
     std::string Text;

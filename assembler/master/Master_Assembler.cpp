@@ -83,6 +83,8 @@ public:
     bool Token_EOL() override { return _Parser.Token_EOL(); }
     bool At_End() override { return _Parser.At_End(); }
     int32_t Token_Line() override { return _Parser.Token_Line(); }
+    std::string Raw_Line() override { return _Parser.Raw_Line(); }
+    bool Line_Too_Long() override { return _Parser.Token_Error() == ParserErr_Line_Too_Long; }
 
 private:
     TFile_Parser _Parser;
@@ -119,6 +121,7 @@ public:
         _Inner.Set_Source({});
     }
     int32_t Line_Index() override { return static_cast<int32_t>(_Next) - 1; }
+    std::string Raw_Line() override { return _Inner.Raw_Line(); }
 
 private:
     const std::vector<std::string>& _Lines;
@@ -334,6 +337,12 @@ std::string TVUX_Assembler::Next_Token() {
     for (;;) {
         Token = Top().Get_Token();
         if (!Token.empty()) break;
+        if (Top().Line_Too_Long()) {
+            Error("Line longer than " + Decimal(static_cast<int64_t>(Max_Source_Line)) +
+                  " characters");
+            _Stop = true;
+            return Token;
+        }
         if (States.empty()) return Token;
         End_Top_State();
     }
@@ -689,7 +698,8 @@ void TVUX_Assembler::Run_Assembly(TCOM_Stream* Input, TCOM_Stream* Output) {
         }
         std::string Token = Next_Token();
         if (Token.empty()) {
-            Warning("Unexpected end of source");
+            // A source cut short by an error has said why already.
+            if (!_Stop) Warning("Unexpected end of source");
             break;
         }
         Upper_Outside_Quotes(Token);
@@ -697,6 +707,7 @@ void TVUX_Assembler::Run_Assembly(TCOM_Stream* Input, TCOM_Stream* Output) {
         _Statement_In_Include = File != nullptr;
         _Statement_File = File ? *File : Current_File_For_Map();
         _Statement_Line = Current_Line();
+        In_Assembly_Status->Set_Line(_Statement_Line);
 
         if (Macros.count(Token)) {
             if (!Invoke_Macro(Token, Next_Line(true))) break;
@@ -731,8 +742,10 @@ void TVUX_Assembler::Assemble_With_CPU(TCOM_Stream* Output, int64_t& Statement_A
     const char* Text = nullptr;
     const uint8_t* Machine = nullptr;
     int32_t Length = 0;
+    _Statement_Status.Aim(In_Assembly_Status, _Statement_In_Include ? &_Statement_File : nullptr,
+                          _Statement_Line);
     const tUEC Result =
-        _CPU_Assembler->Assemble(nullptr, Text, Machine, Length, PC, Segment, In_Assembly_Status);
+        _CPU_Assembler->Assemble(nullptr, Text, Machine, Length, PC, Segment, &_Statement_Status);
     if (_Consumed == Before) {
         // Nothing of the statement was taken: skip its line, or the same statement would be
         // offered again forever.

@@ -112,6 +112,47 @@ struct TStatement_Info {
     int32_t Length;       // bytes written
 };
 
+// The status a CPU assembler is given for one statement. It passes everything on to the
+// assembly's status, but a message about "the current line" (-1) or without a file name is
+// placed on the statement being assembled: a CPU assembler cannot know which line or which
+// include file that is, and the status alone would name the line read last.
+class TStatement_Status final : public TAssembler_Status {
+public:
+    void Aim(TAssembler_Status* Target, const std::string* File, int32_t Line) {
+        _Target = Target;
+        _File = File;
+        _Line = Line;
+    }
+    const char* Filename() override { return _Target->Filename(); }
+    bool Get_Aborted() override { return _Target->Get_Aborted(); }
+    int64_t Get_Code() override { return _Target->Get_Code(); }
+    int64_t Get_Data() override { return _Target->Get_Data(); }
+    int32_t Get_Errors() override { return _Target->Get_Errors(); }
+    int32_t Get_Warnings() override { return _Target->Get_Warnings(); }
+    const char* Get_Error_Text() override { return _Target->Get_Error_Text(); }
+    void Set_Aborted(bool Value) override { _Target->Set_Aborted(Value); }
+    void Set_Code(int64_t Value) override { _Target->Set_Code(Value); }
+    void Set_Data(int64_t Value) override { _Target->Set_Data(Value); }
+    void Set_Errors(int32_t Value) override { _Target->Set_Errors(Value); }
+    void Set_Warnings(int32_t Value) override { _Target->Set_Warnings(Value); }
+    void Set_Error_Text(const char* Value) override { _Target->Set_Error_Text(Value); }
+    void Get_Error(int32_t Index, const char*& Text, const char*& Filename, int32_t& Line,
+                   int32_t& Severity) override {
+        _Target->Get_Error(Index, Text, Filename, Line, Severity);
+    }
+    void Log_Error(const char* Text, const char* Filename, int32_t Line,
+                   int32_t Severity) override {
+        if (!Filename || !*Filename) Filename = _File ? _File->c_str() : nullptr;
+        _Target->Log_Error(Text, Filename, Line == Assembler_Current_Line ? _Line : Line, Severity);
+    }
+    void Set_Line(int32_t Value) override { _Target->Set_Line(Value); }
+
+private:
+    TAssembler_Status* _Target = nullptr;
+    const std::string* _File = nullptr; // null: the file being assembled
+    int32_t _Line = 0;
+};
+
 class TVUX_Assembler final : public TMaster_Assembler {
 public:
     // CPU is the CPU component (its TCPU role supplies the assembler) or null for the macro
@@ -287,6 +328,7 @@ private:
     int32_t Define_Symbol(std::string_view Name, int64_t Value, int32_t Typ, bool Log = true);
     int32_t NCHR_Directive(std::string_view Operands);
     int32_t End_Directive(std::string_view Operands);
+    std::string Written_Operand(std::string_view Operand);
     int32_t Include_Directive(std::string_view Operands);
     int32_t Message_Directive(const std::string& Name, std::string_view Operands,
                               const std::string& Comment);
@@ -361,6 +403,7 @@ private:
     TCPU* _CPU_Role = nullptr;
     TAssembler* _CPU_Assembler = nullptr;
     TBase_Assembler_Status _No_Status;
+    TStatement_Status _Statement_Status;         // handed to the CPU assembler
     TAssembler_Status* _Expand_Status = nullptr; // the status given to the running Expand
     bool _Stop = false;                          // an error that ends the assembly
     int64_t _Consumed = 0;       // tokens and lines taken from the stream (progress check)

@@ -851,13 +851,52 @@ int32_t TVUX_Assembler::End_Directive(std::string_view Operands) {
     return VUXAssemblerErr_Success;
 }
 
+// The last operand of the current statement as the source line has it: the tokenizer
+// upper-cases a line and a CPU assembler may rejoin its tokens with blanks, which would turn
+// a file name "inc/sub.asm" into "INC /SUB.ASM". Empty when the line read last does not end
+// with that operand (a statement made up by a macro, for one).
+std::string TVUX_Assembler::Written_Operand(std::string_view Operand) {
+    // Blanks dropped, letters upper-cased and brackets folded as the tokenizer does.
+    auto Fold = [](std::string_view S) {
+        std::string F;
+        for (char C : S) {
+            if (Is_Blank(C) || static_cast<unsigned char>(C) < 32) continue;
+            C = static_cast<char>(C & 0x7F);
+            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
+            if (C == '[' || C == '{') C = '(';
+            if (C == ']' || C == '}') C = ')';
+            F.push_back(C);
+        }
+        return F;
+    };
+    const std::string Wanted = Fold(Operand);
+    if (Wanted.empty()) return {};
+    std::string Line = Top().Raw_Line();
+    const size_t Cut = Comment_Start(Line);
+    if (Cut != std::string::npos) Line.resize(Cut);
+    // The shortest tail of the line that holds as many visible characters as the operand.
+    size_t Count = 0, Start = Line.size();
+    while (Start > 0 && Count < Wanted.size()) {
+        --Start;
+        const char C = Line[Start];
+        if (!Is_Blank(C) && static_cast<unsigned char>(C) >= 32) ++Count;
+    }
+    const std::string_view Tail = Trim(std::string_view(Line).substr(Start));
+    if (Fold(Tail) != Wanted) return {};
+    return std::string(Tail);
+}
+
 int32_t TVUX_Assembler::Include_Directive(std::string_view Operands) {
     std::string_view Name = Operands;
     std::string_view Inner;
-    if (Single_Quoted_Text(Name, Inner))
+    const std::string Written = Written_Operand(Operands);
+    if (Single_Quoted_Text(Name, Inner)) {
         Name = Inner;
-    else if (Name.size() >= 2 && Name.front() == '<' && Name.back() == '>')
-        Name = Name.substr(1, Name.size() - 2);
+    } else {
+        if (!Written.empty()) Name = Written;
+        if (Name.size() >= 2 && Name.front() == '<' && Name.back() == '>')
+            Name = Name.substr(1, Name.size() - 2);
+    }
     Name = Trim(Name);
     if (Name.empty()) {
         Error("Missing file name");

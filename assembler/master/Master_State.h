@@ -27,6 +27,10 @@ public:
     virtual void Rewind() {}
     // Index of the list line being read (-1 for none, or for a source that is no list).
     virtual int32_t Line_Index() { return -1; }
+    // The current line as written in the source (empty when unknown).
+    virtual std::string Raw_Line() { return {}; }
+    // True when the source ended at a line too long to read.
+    virtual bool Line_Too_Long() { return false; }
 };
 
 struct TVUX_Assembler::TState {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -88,6 +89,68 @@ bool Read_Whole_File(const std::string& Path, std::string& Text) {
     const bool Ok = !std::ferror(F);
     std::fclose(F);
     return Ok;
+}
+
+// Where a path leads, to tell whether two names are one file: device and inode when the
+// file exists, else the absolute path with its existing folders resolved.
+struct TFile_Identity {
+    bool Exists = false;
+    bool Regular = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::string Absolute;
+};
+
+TFile_Identity Identity_Of(const std::string& Path) {
+    TFile_Identity Id;
+    struct stat Info;
+    if (stat(Path.c_str(), &Info) == 0) {
+        Id.Exists = true;
+        Id.Regular = S_ISREG(Info.st_mode);
+        Id.Device = Info.st_dev;
+        Id.Inode = Info.st_ino;
+    }
+    std::error_code Error;
+    const std::filesystem::path Absolute = std::filesystem::absolute(Path, Error);
+    const std::filesystem::path Resolved =
+        Error ? std::filesystem::path(Path) : std::filesystem::weakly_canonical(Absolute, Error);
+    Id.Absolute = (Error ? Absolute : Resolved).lexically_normal().string();
+    return Id;
+}
+
+// Writing one would destroy the other. Devices and pipes (/dev/null twice) lose nothing.
+bool Same_File(const TFile_Identity& A, const TFile_Identity& B) {
+    if (A.Exists && B.Exists) return A.Regular && A.Device == B.Device && A.Inode == B.Inode;
+    return !A.Exists && !B.Exists && A.Absolute == B.Absolute;
+}
+
+// A message for the first output that names one of Inputs (the source first, then the
+// include files) or another output; empty when every output stands apart.
+std::string Output_Clash(const TVuxasm_Options& Options, const std::vector<std::string>& Inputs) {
+    struct TOutput {
+        const char* What;
+        const std::string& Path;
+    };
+    const TOutput Outputs[] = {
+        {"output", Options.Output}, {"listing", Options.Listing}, {"symbol file", Options.Symbols}};
+    std::vector<std::pair<const TOutput*, TFile_Identity>> Named;
+    for (const TOutput& O : Outputs)
+        if (!O.Path.empty()) Named.emplace_back(&O, Identity_Of(O.Path));
+    for (size_t I = 0; I < Inputs.size(); ++I) {
+        const TFile_Identity Input = Identity_Of(Inputs[I]);
+        for (const auto& [Output, Id] : Named)
+            if (Same_File(Id, Input))
+                return std::string("the ") + Output->What + " " + Output->Path +
+                       (I == 0 ? " is the source file" : " is the include file " + Inputs[I]) +
+                       "; nothing written";
+    }
+    for (size_t I = 0; I < Named.size(); ++I)
+        for (size_t K = I + 1; K < Named.size(); ++K)
+            if (Same_File(Named[I].second, Named[K].second))
+                return std::string("the ") + Named[I].first->What + " and the " +
+                       Named[K].first->What + " are both " + Named[K].first->Path +
+                       "; nothing written";
+    return {};
 }
 
 std::string Hex(uint64_t Value, int Digits) {
@@ -292,6 +355,13 @@ TCOM_Stream* TVuxasm_UI::Get_File_Stream(const char* Name) {
     }
 }
 
+std::vector<std::string> TVuxasm_UI::Opened_Paths() const {
+    std::vector<std::string> Paths;
+    for (const auto& [Name, Path] : _Opened)
+        Paths.push_back(Path);
+    return Paths;
+}
+
 std::string TVuxasm_UI::Path_Of(const std::string& Name) const {
     auto It = _Opened.find(Name);
     return It == _Opened.end() ? Name : It->second;
@@ -312,7 +382,11 @@ void TVuxasm_UI::Log_Status(const char* Text, int32_t) {
 bool Write_Text_File(const std::string& Path, const std::string& Text, std::string& Error) {
     TByte_File File;
     tUEC R = File.Open(Path, tFile_Mode::Replace);
-    if (R.Code == 0 && !Text.empty()) File.Write(Text.data(), static_cast<int32_t>(Text.size()));
+    // In pieces: one write takes at most 2 GiB.
+    constexpr size_t Piece = size_t{1} << 30;
+    for (size_t At = 0; R.Code == 0 && At < Text.size() && File.Last_Result().Code == 0;
+         At += Piece)
+        File.Write(Text.data() + At, static_cast<int32_t>(std::min(Piece, Text.size() - At)));
     if (R.Code == 0) R = File.Last_Result();
     File.Close();
     if (R.Code == 0) R = File.Last_Result();
@@ -328,6 +402,13 @@ bool Write_Binary(const TImage_Stream& Image, uint8_t Fill, const std::string& P
     std::string Bytes;
     if (!Image.Empty()) {
         const int64_t Low = Image.Lowest(), High = Image.Highest();
+        if (High - Low + 1 > Max_Raw_Image) {
+            Error = "the image spans " + std::to_string(High - Low + 1) + " bytes (" +
+                    Hex(static_cast<uint64_t>(Low), 4) + " to " +
+                    Hex(static_cast<uint64_t>(High), 4) +
+                    "), more than the 1 GiB a raw binary may hold; write Intel HEX (-f hex)";
+            return false;
+        }
         Bytes.assign(static_cast<size_t>(High - Low + 1), static_cast<char>(Fill));
         for (const TImage_Stream::TRun& Run : Image.Runs())
             std::copy(Run.Bytes.begin(), Run.Bytes.end(),
@@ -497,6 +578,17 @@ int Run_Vuxasm(const std::vector<std::string>& Arguments, std::ostream& Out, std
         Out << Vuxasm_Usage();
         return 0;
     }
+    // Anything but a regular file (a device, a pipe, a folder) may never end.
+    struct stat Source_Info;
+    if (stat(Options.Source.c_str(), &Source_Info) == 0 && !S_ISREG(Source_Info.st_mode)) {
+        Err << "vuxasm: " << Options.Source << " is not a regular file\n";
+        return 1;
+    }
+    Problem = Output_Clash(Options, {Options.Source});
+    if (!Problem.empty()) {
+        Err << "vuxasm: " << Problem << "\n";
+        return 2;
+    }
     TVuxasm_UI UI(Folder_Of(Options.Source));
     tUEC Open_Result{0, 0};
     TCOM_File_Stream* Source =
@@ -568,6 +660,14 @@ int Run_Vuxasm(const std::vector<std::string>& Arguments, std::ostream& Out, std
             Code_Bytes += S.Length;
         Status.Set_Code(std::max<int64_t>(Code_Bytes - Status.Get_Data(), 0));
 
+        // The include files are known now.
+        std::vector<std::string> Inputs = UI.Opened_Paths();
+        Inputs.insert(Inputs.begin(), Options.Source);
+        Problem = Output_Clash(Options, Inputs);
+        if (!Problem.empty()) {
+            Err << "vuxasm: " << Problem << "\n";
+            return 2;
+        }
         std::map<std::string, std::string> Files;
         for (const std::string& Name : Statement_Files)
             Files[Name] = Name == Options.Source ? Name : UI.Path_Of(Name);

@@ -72,6 +72,8 @@ public:
 
     // The file an include name was opened from (the name itself when it was never opened).
     std::string Path_Of(const std::string& Name) const;
+    // The files of every include opened so far.
+    std::vector<std::string> Opened_Paths() const;
     std::string Resolve(const std::string& Name) const;
 
 private:
@@ -79,6 +81,8 @@ private:
     std::map<std::string, std::string> _Opened;
 };
 
+// The largest raw binary written: an image spread wider must go out as Intel HEX.
+inline constexpr int64_t Max_Raw_Image = int64_t{1} << 30;
 // Writers. Each writes to a temporary file that replaces Path only when all went well;
 // false with a message in Error.
 bool Write_Binary(const TImage_Stream& Image, uint8_t Fill, const std::string& Path,

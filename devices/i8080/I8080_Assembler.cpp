@@ -4,6 +4,7 @@
 #include "I8080_Opcodes.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -198,7 +199,9 @@ tUEC TI8080_Assembler::Assemble_From_Master(int64_t& PC, TAssembler_Status* Stat
     } else if (Peek() == ":") {
         Next();
         Label = Token;
-    } else if (!Is_Mnemonic(Token) && Is_Mnemonic(Peek())) {
+    } else if (!Is_Mnemonic(Token) && std::strchr(Valid_Symbol_Initial(), Token[0]) &&
+               Is_Mnemonic(Peek())) {
+        // Only a name can be a label: ".INCLUDE SUB/X.ASM" is a directive, whatever follows.
         Label = Token;
     }
     if (!Label.empty()) {

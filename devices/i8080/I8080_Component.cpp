@@ -463,7 +463,7 @@ void TI8080_Component::Set_Up(const char* P) {
             else if (Key == "CLOCK" && Is_Number && Number >= 0 && Number <= INT32_MAX)
                 _Clock_kHz = uint32_t(Number);
             else
-                Log("I8080: set-up option \"" + Option + "\" ignored (RST=0..7, CLOCK=kHz)",
+                Log("set-up option \"" + Option + "\" ignored (RST=0..7, CLOCK=kHz)",
                     Severity_Warning);
         }
     });
@@ -948,7 +948,7 @@ tUEC TI8080_Component::Save_State(TCOM_Stream* Stream) {
     tUEC Result{0, 0};
     Stream->Last_Error(Result);
     if (Result.Code != 0) {
-        Log("I8080: the state could not be written", Severity_Error);
+        Log("the state could not be written", Severity_Error);
         return Code(I8080_Code_Invalid_State);
     }
     return Code(0);
@@ -975,7 +975,7 @@ tUEC TI8080_Component::Restore_State(TCOM_Stream* Stream) {
                  Record[14] > 1 || Record[15] > 1)
             Problem = "the state file is damaged";
         if (Problem) {
-            Log(std::string("I8080: ") + Problem + "; nothing was restored", Severity_Error);
+            Log(std::string(Problem) + "; nothing was restored", Severity_Error);
             return Code(I8080_Code_Invalid_State);
         }
         TI8080_Registers R;

@@ -112,6 +112,12 @@ bool Parse_Intel_Hex(std::string_view Text, int64_t Offset, std::vector<TImage_R
         const uint8_t* Data = Record.data() + 4;
         switch (Record[3]) {
         case 0x00: // data; the 16-bit offset wraps within its 64 KiB block
+            // CP/M's assemblers end a file with an empty data record (":0000000000"), then
+            // at most the Ctrl-Z fill of the last disk sector.
+            if (Length == 0 && Text.find_first_not_of(" \t\r\n\x1A") == std::string_view::npos) {
+                Runs = std::move(Result);
+                return true;
+            }
             for (size_t I = 0; I < Length; ++I) {
                 const uint64_t Where = uint64_t(Offset) + Base + ((Address + I) & 0xFFFF);
                 Add_Byte(Result, int64_t(Where), Data[I]);

@@ -427,8 +427,7 @@ void TVUX_Memory::Set_Up(const char* P) {
         std::vector<std::string> Errors;
         if (!Parse_Setup(P != nullptr ? P : "", Options, Errors)) {
             for (const std::string& Error : Errors)
-                Log("VUX Memory set-up: " + Error + "; the set-up string is ignored",
-                    Severity_Error);
+                Log("set-up: " + Error + "; the set-up string is ignored", Severity_Error);
             return;
         }
         for (const TSetup_Option& Option : Options) {
@@ -450,7 +449,7 @@ void TVUX_Memory::Set_Up(const char* P) {
                     (Option.Kind == TSetup_Option::Load_Image && Is_Intel_Hex_Name(Option.File));
                 if (!Load_Image_File(Option.File, Hex_File, Option.Has_Address, Option.Address,
                                      Error))
-                    Log("VUX Memory set-up: cannot load \"" + Option.File + "\": " + Error +
+                    Log("set-up: cannot load \"" + Option.File + "\": " + Error +
                             "; memory unchanged",
                         Severity_Error);
                 break;
@@ -459,8 +458,7 @@ void TVUX_Memory::Set_Up(const char* P) {
             case TSetup_Option::Write_Latency: Set_Write_Latency(Option.Value); break;
             }
             if (Result.Code != Memory_Success)
-                Log("VUX Memory set-up: \"" + Option.Text +
-                        "\": " + _Errors.Translate_Error(Result.Code),
+                Log("set-up: \"" + Option.Text + "\": " + _Errors.Translate_Error(Result.Code),
                     Severity_Error);
         }
     });
@@ -498,8 +496,7 @@ tUEC TVUX_Memory::Save_Contents(TCOM_Stream* Stream) {
         });
         const tUEC Result = Writer.Finish();
         if (Result.Code != 0) {
-            Log("VUX Memory: cannot save the contents: " + DOS_Error_Text(Result.Code),
-                Severity_Error);
+            Log("cannot save the contents: " + DOS_Error_Text(Result.Code), Severity_Error);
             return Result;
         }
         return Code(Memory_Success);
@@ -512,7 +509,7 @@ tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
         std::vector<uint8_t> Bytes;
         tUEC Error;
         if (!Read_Stream(Stream, Bytes, Error)) {
-            Log("VUX Memory: cannot read the contents file: " + DOS_Error_Text(Error.Code) +
+            Log("cannot read the contents file: " + DOS_Error_Text(Error.Code) +
                     "; memory unchanged",
                 Severity_Error);
             return Error;
@@ -520,12 +517,11 @@ tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
         TContents_File File;
         std::string Why;
         if (!Parse_Contents_File(Bytes, File, Why)) {
-            Log("VUX Memory: cannot restore the contents: " + Why + "; memory unchanged",
-                Severity_Error);
+            Log("cannot restore the contents: " + Why + "; memory unchanged", Severity_Error);
             return tUEC{Facility_DOS, 13}; // invalid data
         }
         if (File.Low < _Low || File.High > _High) {
-            Log("VUX Memory: cannot restore the contents: the file holds " + Hex(File.Low) + "-" +
+            Log("cannot restore the contents: the file holds " + Hex(File.Low) + "-" +
                     Hex(File.High) + ", outside the memory's range " + Hex(_Low) + "-" +
                     Hex(_High) + "; memory unchanged",
                 Severity_Error);
@@ -538,8 +534,7 @@ tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
                 Physical_Memory.Prepare(uint64_t(Run.Address) - uint64_t(_Low), Run.Bytes.size(),
                                         Run.Bytes.data());
         } catch (const std::bad_alloc&) {
-            Log("VUX Memory: cannot restore the contents: memory exhausted; memory unchanged",
-                Severity_Error);
+            Log("cannot restore the contents: memory exhausted; memory unchanged", Severity_Error);
             return Code(Memory_Exhausted);
         }
         Physical_Memory.Clear(uint64_t(File.Low) - uint64_t(_Low),
@@ -567,8 +562,7 @@ tUEC TVUX_Memory::Save_State(TCOM_Stream* Stream) {
         Write_State_File(Writer, State);
         const tUEC Result = Writer.Finish();
         if (Result.Code != 0) {
-            Log("VUX Memory: cannot save the state: " + DOS_Error_Text(Result.Code),
-                Severity_Error);
+            Log("cannot save the state: " + DOS_Error_Text(Result.Code), Severity_Error);
             return Result;
         }
         return Code(Memory_Success);
@@ -581,23 +575,21 @@ tUEC TVUX_Memory::Restore_State(TCOM_Stream* Stream) {
         std::vector<uint8_t> Bytes;
         tUEC Error;
         if (!Read_Stream(Stream, Bytes, Error)) {
-            Log("VUX Memory: cannot read the state file: " + DOS_Error_Text(Error.Code) +
-                    "; state unchanged",
+            Log("cannot read the state file: " + DOS_Error_Text(Error.Code) + "; state unchanged",
                 Severity_Error);
             return Error;
         }
         TState_File State;
         std::string Why;
         if (!Parse_State_File(Bytes, State, Why)) {
-            Log("VUX Memory: cannot restore the state: " + Why + "; state unchanged",
-                Severity_Error);
+            Log("cannot restore the state: " + Why + "; state unchanged", Severity_Error);
             return tUEC{Facility_DOS, 13};
         }
         // The range is the one step that can fail; it changes nothing when it does.
         const tUEC Moved = Set_Range(State.Low, State.High);
         if (Moved.Code != Memory_Success) {
-            Log("VUX Memory: cannot restore the state: " +
-                    std::string(_Errors.Translate_Error(Moved.Code)) + "; state unchanged",
+            Log("cannot restore the state: " + std::string(_Errors.Translate_Error(Moved.Code)) +
+                    "; state unchanged",
                 Severity_Error);
             return Moved;
         }

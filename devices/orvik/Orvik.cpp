@@ -417,18 +417,17 @@ void TOrvik::Set_Up(const char* P) {
                 Orvik->Report("Set-up not applied: " + Error);
             return;
         }
+        // Typed text is gathered and handed to the buffer once: the console shows the whole
+        // buffer on every change, and thousands of KEY options would redraw it each time.
+        std::string Typed;
         for (const tOrvik_Option& Option : Options) {
             switch (Option.Kind) {
             case tOrvik_Option::Tape:
                 Orvik->Load_Tape(Option.Tape_Number, Option.Text, false);
                 break;
             case tOrvik_Option::Sense: Orvik->Set_Sense_Switches(Option.Value); break;
-            case tOrvik_Option::Keys:
-                Orvik->Set_Keyboard_Buffer(Orvik->Keyboard_Buffer() + Option.Text);
-                break;
-            case tOrvik_Option::Key:
-                Orvik->Set_Keyboard_Buffer(Orvik->Keyboard_Buffer() + char(Option.Value));
-                break;
+            case tOrvik_Option::Keys: Typed += Option.Text; break;
+            case tOrvik_Option::Key: Typed += char(Option.Value); break;
             case tOrvik_Option::Display:
                 if (Orvik->Screen() == nullptr)
                     Orvik->Report("DISPLAY ignored: the SOL-20 has no display");
@@ -437,5 +436,6 @@ void TOrvik::Set_Up(const char* P) {
                 break;
             }
         }
+        if (!Typed.empty()) Orvik->Set_Keyboard_Buffer(Orvik->Keyboard_Buffer() + Typed);
     });
 }

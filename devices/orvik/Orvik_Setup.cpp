@@ -11,9 +11,19 @@ bool Is_Quoted(const std::string& Token) {
            Token.back() == Token.front();
 }
 
-// A byte value: hexadecimal, or another base by its suffix ("." decimal, H, O, Q, B).
+// A byte value: hexadecimal, or another base by its suffix ("." decimal, H, O, Q). B is a
+// hexadecimal digit, never a suffix: binary needs the prefix 0b ("0b10000001"), and "0B"
+// alone is the hexadecimal value 0Bh.
 bool Read_Byte(const std::string& Token, uint8_t& Value) {
     if (Token.empty() || Is_Quoted(Token)) return false;
+    if (Token.size() > 2 && Token[0] == '0' && (Token[1] == 'B' || Token[1] == 'b')) {
+        const std::string Bits = Token.substr(2);
+        if (Bits.find_first_not_of("01") != std::string::npos || Bits.size() > 64) return false;
+        const uint64_t Read = std::stoull(Bits, nullptr, 2);
+        if (Read > 255) return false;
+        Value = static_cast<uint8_t>(Read);
+        return true;
+    }
     try {
         int32_t Base = 16;
         int64_t Read = 0;
@@ -84,7 +94,7 @@ bool Parse_Orvik_Setup(const std::string& Setup, std::vector<tOrvik_Option>& Opt
         } else if (Keyword == "SENSE" || Keyword == "KEY") {
             const std::string Token = Value_Token();
             if (!Read_Byte(Token, Option.Value)) {
-                Errors.push_back(Keyword + " needs a value from 0 to FF" +
+                Errors.push_back(Keyword + " needs a hexadecimal value from 0 to FF" +
                                  (Token.empty() ? std::string() : ", found " + Token));
                 continue;
             }

@@ -127,10 +127,11 @@ bool TOrvik_System::Write_Port(uint8_t Port, uint8_t Value) {
         return true;
     case 0xF9: Send_Serial(Value); return true;
     case 0xFA:
-        // The two motor lines are active low; transport 1 wins when both are on.
+        // Motor control as the Sol-20's own monitor drives it: bit 7 set turns transport 1
+        // on, bit 6 set transport 2; with both on, transport 1 is the one heard and written.
         _Selected_Tape = 0;
-        if ((Value & 0x40) == 0) _Selected_Tape = 2;
-        if ((Value & 0x80) == 0) _Selected_Tape = 1;
+        if ((Value & 0x40) != 0) _Selected_Tape = 2;
+        if ((Value & 0x80) != 0) _Selected_Tape = 1;
         return true;
     case 0xFB: {
         if (_Selected_Tape == 0) return true;

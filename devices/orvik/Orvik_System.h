@@ -171,7 +171,7 @@ private:
     std::string _Keyboard_Buffer;
     uint8_t _Sense_Switches = 0;
     TTape_Transport _Tape1, _Tape2;
-    uint8_t _Selected_Tape = 0;
+    uint8_t _Selected_Tape = 0; // the transport whose motor is on (port FA), 0 for none
     // One message per loaded tape is enough; a program writes many bytes.
     bool _Tape_Reported[2] = {false, false};
     TChild _Screen, _Keyboard, _Serial_Port, _Parallel_Port;

@@ -209,14 +209,14 @@ void TTeglo_Screen_UI::Load_Font(const std::string& Name, bool Report) {
     const std::string File = Path.empty() ? Name : Path;
     if (!Path.empty() || Report)
         for (const std::string& Message : Read_Character_Set_File(File).Messages)
-            Log("Teglo Screen: character set " + Message, Severity_Warning);
+            Log("character set " + Message, Severity_Warning);
     if (Character_Set != nullptr) Character_Set->Load(File.c_str());
 }
 
 void TTeglo_Screen_UI::Set_Up(const char* P) {
     const TTeglo_Setup Setup = Parse_Teglo_Setup(P != nullptr ? P : "");
     for (const std::string& Message : Setup.Messages)
-        Log("Teglo Screen set-up: " + Message, Severity_Warning);
+        Log("set-up: " + Message, Severity_Warning);
     using TCommand = TTeglo_Setup_Command;
     for (const TCommand& Command : Setup.Commands) {
         switch (Command.Kind) {
@@ -224,7 +224,7 @@ void TTeglo_Screen_UI::Set_Up(const char* P) {
             // The last address follows at once, so options after START (TEST, say) see the
             // display where it now is.
             if (!Display.Set_Low(Command.Value))
-                Log("Teglo Screen set-up: START " + Hex(Command.Value) +
+                Log("set-up: START " + Hex(Command.Value) +
                         " would put the display's last address past the address range; it "
                         "stays at " +
                         Hex(Display.Low()),
@@ -453,8 +453,7 @@ tUEC TTeglo_Screen::Save_State(TCOM_Stream* Stream) {
             Result = Write_Teglo_State(Stream, State);
         }
         if (Result.Code != 0)
-            _User_Interface->Log("Teglo Screen: cannot save the state: " + Error_Text(Result),
-                                 Severity_Error);
+            _User_Interface->Log("cannot save the state: " + Error_Text(Result), Severity_Error);
         return Result;
     });
 }
@@ -465,8 +464,7 @@ tUEC TTeglo_Screen::Restore_State(TCOM_Stream* Stream) {
         std::string Why = "there is no file to read";
         tUEC Result{Facility_DOS, 6};
         if (Stream == nullptr || !Read_Teglo_State(Stream, State, Why, Result)) {
-            _User_Interface->Log("Teglo Screen: cannot restore the state: " + Why +
-                                     "; the display is unchanged",
+            _User_Interface->Log("cannot restore the state: " + Why + "; the display is unchanged",
                                  Severity_Error);
             return Result;
         }
@@ -484,8 +482,7 @@ tUEC TTeglo_Screen::Save_Contents(TCOM_Stream* Stream) {
         if (Stream != nullptr)
             Result = Write_Teglo_Contents(Stream, _Display->Low(), _Display->Bytes());
         if (Result.Code != 0)
-            _User_Interface->Log("Teglo Screen: cannot save the contents: " + Error_Text(Result),
-                                 Severity_Error);
+            _User_Interface->Log("cannot save the contents: " + Error_Text(Result), Severity_Error);
         return Result;
     });
 }
@@ -497,7 +494,7 @@ tUEC TTeglo_Screen::Restore_Contents(TCOM_Stream* Stream) {
         tUEC Result{Facility_DOS, 6};
         if (Stream == nullptr ||
             !Read_Teglo_Contents(Stream, _Display->Low(), Bytes, Why, Result)) {
-            _User_Interface->Log("Teglo Screen: cannot restore the contents: " + Why +
+            _User_Interface->Log("cannot restore the contents: " + Why +
                                      "; the display is unchanged",
                                  Severity_Error);
             return Result;

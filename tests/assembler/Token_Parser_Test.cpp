@@ -234,6 +234,31 @@ TEST(Token_Parser, ReadFailureEndsTheSource) {
     EXPECT_TRUE(P.At_End());
 }
 
+// A line longer than Max_Source_Line ends the source (a file without line ends must not
+// fill memory); the lines before it read as usual, and the error and its line stay.
+TEST(Token_Parser, AnOverlongLineEndsTheSource) {
+    const std::string Longest(Max_Source_Line, 'x');
+    tFile Fits("a\n" + Longest + "\nb");
+    EXPECT_EQ(All_Tokens(Fits.Parser).size(), 3u);
+    tFile Long("a\n" + Longest + "y\nb");
+    EXPECT_EQ(Long.Parser.Token(), "A");
+    EXPECT_EQ(Long.Parser.Token(), "");
+    EXPECT_EQ(Long.Parser.Token_Error(), ParserErr_Line_Too_Long);
+    EXPECT_EQ(Long.Parser.Token_Line(), 2);
+    EXPECT_TRUE(Long.Parser.At_End());
+    EXPECT_EQ(Long.Parser.Token(), "");
+    EXPECT_EQ(Long.Parser.Token_Error(), ParserErr_Line_Too_Long);
+}
+
+TEST(Token_Parser, TheRawLineKeepsCaseAndBlanks) {
+    tFile F("  .include  Inc/Sub.asm ; Note\nnext");
+    EXPECT_EQ(F.Parser.Token(), ".");
+    EXPECT_EQ(F.Parser.Raw_Line(), "  .include  Inc/Sub.asm ; Note");
+    EXPECT_EQ(F.Parser.Grab_Line(), "INCLUDE INC/SUB.ASM ; NOTE");
+    EXPECT_EQ(F.Parser.Token(), "NEXT");
+    EXPECT_EQ(F.Parser.Raw_Line(), "next");
+}
+
 TEST(Token_Parser, NewSourceStartsAgain) {
     TCOM_String_Stream One("A\nB"), Two("C");
     TFile_Parser P(&One);

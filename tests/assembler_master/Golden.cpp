@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "assembler/vuxasm/Vuxasm.h"
 #include "foundation/Byte_File.h"
 #include "foundation/Streams.h"
 
@@ -96,20 +97,35 @@ bool Parse_Bytes(const std::string& Text, std::map<int64_t, uint8_t>& Bytes, std
 
 namespace {
 
+// Folder, when given, is where the files of a listing are read from.
 TAssembly_Result Run(TCOM_Stream* Source, const std::string& Name, TUI_Interface* UI,
-                     TComponent* CPU) {
+                     TComponent* CPU, const std::string& Folder = std::string()) {
     TAssembly_Result Result;
     TText_Assembler_Status Status(Name);
     auto* Image = new TImage_Stream();
     Image->Attach();
+    std::vector<TStatement_Info> Statements;
+    std::vector<std::string> Statement_Files;
     {
         TVUX_Assembler Assembler(CPU, UI);
+        Assembler.Set_Statement_Listener([&](const TStatement_Info& S) {
+            Statements.push_back(S);
+            Statement_Files.emplace_back(S.Filename ? S.Filename : "");
+            Statements.back().Filename = nullptr;
+        });
         Assembler.Assemble(Source, Image, nullptr, &Status);
         Assembler.Backpatch(&Status, Image);
         Result.Have_Start = Assembler.Have_Start_Address();
         Result.Start = Assembler.Start_Address();
     }
     Result.Bytes = Bytes_Of(*Image);
+    if (!Folder.empty()) {
+        std::map<std::string, std::string> Files;
+        for (const std::string& File : Statement_Files)
+            Files[File] = Folder + "/" + File;
+        Files[Name] = Folder + "/" + Name;
+        Result.Listing = Make_Listing(Statements, Statement_Files, *Image, Files, Name);
+    }
     Image->Detach();
     for (const auto& M : Status.Messages())
         Result.Messages.push_back(M.Formatted);
@@ -129,7 +145,7 @@ TAssembly_Result Assemble_File(const std::string& Folder, const std::string& Nam
         R.Messages.push_back("cannot open " + Folder + "/" + Name);
         return R;
     }
-    TAssembly_Result R = Run(Source, Name, &UI, CPU);
+    TAssembly_Result R = Run(Source, Name, &UI, CPU, Folder);
     Source->Terminate();
     return R;
 }

@@ -1,6 +1,7 @@
 // Golden-test support: running the master assembler over a case file and turning the result
 // into the text forms the expected files use. Bytes read "ADDR: BB BB ..." in hexadecimal,
-// sixteen to a line ("#" starts a comment); messages read "file:line: error: text".
+// sixteen to a line ("#" starts a comment); messages read "file:line: error: text"; a
+// listing is vuxasm's.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -28,6 +29,7 @@ struct TAssembly_Result {
     std::vector<std::string> Messages;
     bool Have_Start = false;
     int64_t Start = 0;
+    std::string Listing; // as vuxasm writes it (files assembled from a folder only)
 };
 
 // Assembles the file Folder/Name with CPU (or none) and backpatches.

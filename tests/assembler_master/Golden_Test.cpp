@@ -1,7 +1,7 @@
 // Golden tests of the master assembler: every NAME.asm of cases/ (no CPU, the macro
 // processor) and of cases_8080/ (the I8080 component's assembler) is assembled and its bytes
-// and messages compared with NAME.bytes and NAME.messages beside it. Adding a case is adding
-// files.
+// and messages compared with NAME.bytes and NAME.messages beside it, and its listing with
+// NAME.listing where there is one. Adding a case is adding files.
 #include <dirent.h>
 
 #include <algorithm>
@@ -59,6 +59,10 @@ void Check_Case(const std::string& Folder, const std::string& Name, TComponent* 
     for (const std::string& M : Text_Lines(Expected_Messages_Text))
         Expected += M + "\n";
     EXPECT_EQ(Messages, Expected) << "messages of " << Name;
+    std::string Expected_Listing;
+    if (Read_File(Folder + "/" + Name + ".listing", Expected_Listing)) {
+        EXPECT_EQ(Result.Listing, Expected_Listing) << "listing of " << Name;
+    }
 }
 
 class Master_Golden : public testing::TestWithParam<std::string> {};

@@ -155,6 +155,160 @@ TEST_F(Vuxasm_Program, Refuses_Bad_Usage_And_Missing_Libraries) {
     EXPECT_THAT(Out, HasSubstr("Usage: vuxasm"));
 }
 
+// Sources and command lines that must end in a clear refusal, or in the right first message:
+// outputs that would overwrite an input or each other, messages on the line they are about,
+// images too wide for a raw binary, sources that never end, include names without quotes.
+struct TVuxasm_Case {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files; // written before the run
+    std::string Arguments;
+    int Exit_Status;
+    std::string First_Message; // first line on standard error ("" for none)
+    std::string Absent;        // a file that must not have been written
+    std::string Image;         // the expected output file "out" (when given)
+};
+
+const std::string Long_Line(70000, 'A');
+
+const TVuxasm_Case Vuxasm_Cases[] = {
+    {"listing_over_source",
+     {{"x.asm", " NOP\n END\n"}},
+     "-l x.asm x.asm",
+     2,
+     "vuxasm: the listing x.asm is the source file; nothing written",
+     "",
+     ""},
+    {"symbols_over_source",
+     {{"x.asm", " NOP\n END\n"}},
+     "-s x.asm x.asm",
+     2,
+     "vuxasm: the symbol file x.asm is the source file; nothing written",
+     "",
+     ""},
+    {"image_over_source",
+     {{"x.asm", " NOP\n END\n"}},
+     "-o x.asm x.asm",
+     2,
+     "vuxasm: the output x.asm is the source file; nothing written",
+     "",
+     ""},
+    {"source_by_other_path",
+     {{"x.asm", " NOP\n END\n"}},
+     "-o ./sub/../x.asm x.asm",
+     2,
+     "vuxasm: the output ./sub/../x.asm is the source file; nothing written",
+     "",
+     ""},
+    {"image_and_listing_alike",
+     {{"x.asm", " NOP\n END\n"}},
+     "-o f -l ./f x.asm",
+     2,
+     "vuxasm: the output and the listing are both ./f; nothing written",
+     "f",
+     ""},
+    {"listing_over_include",
+     {{"x.asm", " .INCLUDE 'inc.asm'\n END\n"}, {"inc.asm", " NOP\n"}},
+     "-o out -l inc.asm x.asm",
+     2,
+     "vuxasm: the listing inc.asm is the include file inc.asm; nothing written",
+     "out",
+     ""},
+    {"error_on_second_line",
+     {{"x.asm", " NOP\n MVI A,300\n END\n"}},
+     "x.asm",
+     1,
+     "x.asm:2: error: Value out of range: 300",
+     "x.bin",
+     ""},
+    {"error_on_first_line",
+     {{"x.asm", " MVI A,300\n END\n"}},
+     "x.asm",
+     1,
+     "x.asm:1: error: Value out of range: 300",
+     "x.bin",
+     ""},
+    {"error_in_include",
+     {{"x.asm", " NOP\n .INCLUDE 'sub/bad.asm'\n END\n"}, {"sub/bad.asm", "\n MVI B,999\n"}},
+     "x.asm",
+     1,
+     "sub/bad.asm:2: error: Value out of range: 999",
+     "x.bin",
+     ""},
+    {"raw_image_beyond_1_gib",
+     {{"x.asm", " ORG 0\n DB 1\n ORG 7FFFFFFFH\n DB 2\n END\n"}},
+     "-o out x.asm",
+     1,
+     "vuxasm: the image spans 2147483648 bytes (0000 to 7FFFFFFF), more than the 1 GiB a "
+     "raw binary may hold; write Intel HEX (-f hex)",
+     "out",
+     ""},
+    {"wide_image_as_hex",
+     {{"x.asm", " ORG 0\n DB 1\n ORG 7FFFFFFFH\n DB 2\n END\n"}},
+     "-f hex -o out x.asm",
+     0,
+     "",
+     "",
+     ":0100000001FE\r\n:020000047FFF7C\r\n:01FFFF0002FF\r\n:00000001FF\r\n"},
+    {"device_as_source",
+     {},
+     "-o out /dev/zero",
+     1,
+     "vuxasm: /dev/zero is not a regular file",
+     "out",
+     ""},
+    {"folder_as_source",
+     {{"sub/x.asm", " END\n"}},
+     "-o out sub",
+     1,
+     "vuxasm: sub is not a regular file",
+     "out",
+     ""},
+    {"line_too_long",
+     {{"x.asm", " NOP\n" + Long_Line + "\n END\n"}},
+     "x.asm",
+     1,
+     "x.asm:2: error: Line longer than 65536 characters",
+     "x.bin",
+     ""},
+    {"unquoted_include_path",
+     {{"x.asm", " .INCLUDE sub/Data.asm ; a comment\n END\n"}, {"sub/Data.asm", " DB 7\n"}},
+     "-o out x.asm",
+     0,
+     "",
+     "",
+     "\x07"},
+};
+
+class Vuxasm_Cases_Test : public Vuxasm_Program,
+                          public testing::WithParamInterface<TVuxasm_Case> {};
+
+TEST_P(Vuxasm_Cases_Test, Exits_With_The_Expected_Status_And_First_Message) {
+    if (!Have_I8080()) GTEST_SKIP() << "the I8080 component is not built";
+    const TVuxasm_Case& C = GetParam();
+    for (const auto& [Name, Text] : C.Files) {
+        const size_t Slash = Name.rfind('/');
+        if (Slash != std::string::npos) mkdir(Path(Name.substr(0, Slash)).c_str(), 0755);
+        Write(Name, Text);
+    }
+    if (C.Arguments.find("./sub/") != std::string::npos) mkdir(Path("sub").c_str(), 0755);
+    EXPECT_EQ(Run(C.Arguments), C.Exit_Status) << Err;
+    EXPECT_EQ(Err.substr(0, Err.find('\n')), C.First_Message);
+    // Inputs are never touched.
+    for (const auto& [Name, Text] : C.Files)
+        EXPECT_EQ(Read(Name), Text) << Name << " was changed";
+    if (!C.Absent.empty()) {
+        EXPECT_FALSE(Exists(C.Absent)) << C.Absent << " was written";
+    }
+    if (!C.Image.empty()) {
+        EXPECT_EQ(Read("out"), C.Image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vuxasm_Cases_Test, testing::ValuesIn(Vuxasm_Cases),
+                         [](const testing::TestParamInfo<TVuxasm_Case>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
 TEST(Vuxasm_Library_Lookup, Resolves_Dll_Names_Case_And_Folders) {
     char Pattern[] = "/tmp/vuxasm_lib_XXXXXX";
     ASSERT_NE(mkdtemp(Pattern), nullptr);

@@ -228,6 +228,25 @@ TEST_F(Memory_Setup_Test, Intel_Hex_Images_Load_At_Their_Addresses) {
     EXPECT_EQ(Byte_At(0x10001), 2);
 }
 
+TEST_F(Memory_Setup_Test, Cpm_Hex_Files_End_With_An_Empty_Data_Record) {
+    // As CP/M's assemblers write them: 16-byte records, then ":0000000000" as the end, in
+    // the last file also the Ctrl-Z fill of the disk sector.
+    const std::string Body = Record(0, 0x0100, {0xC3, 0x00, 0x01}) + Record(0, 0x0103, {0x76});
+    const std::string Endings[] = {":0000000000\r\n", ":0000000000\r\n\r\n\r\n", ":0000000000",
+                                   ":0000000000\r\n\x1A\x1A\x1A\x1A"};
+    int64_t Offset = 0;
+    for (const std::string& End : Endings) {
+        SCOPED_TRACE(End);
+        Host.Errors.clear();
+        char At[16];
+        std::snprintf(At, sizeof At, "@%llX", static_cast<unsigned long long>(Offset));
+        Set_Up("HEX=" + File("cpm.hex", Body + End) + At);
+        EXPECT_TRUE(Host.Errors.empty()) << Errors();
+        EXPECT_EQ(Dump(0x100 + Offset, 5), (std::vector<uint8_t>{0xC3, 0x00, 0x01, 0x76, 0}));
+        Offset += 0x1000;
+    }
+}
+
 TEST_F(Memory_Setup_Test, Bad_Intel_Hex_Files_Change_Nothing) {
     const std::string Good = Record(0, 0x0100, {0x11, 0x22});
     std::string Bad_Sum = Record(0, 0x0200, {0x33});
@@ -243,6 +262,9 @@ TEST_F(Memory_Setup_Test, Bad_Intel_Hex_Files_Change_Nothing) {
     const TCase Cases[] = {
         {"bad checksum", Good + Bad_Sum + Record(1, 0, {}), "line 2: bad checksum"},
         {"no end record", Good, "truncated"},
+        // An empty data record is the end only where nothing follows it.
+        {"records after an empty one", Good + Record(0, 0, {}) + Record(0, 0x200, {1}),
+         "truncated"},
         {"cut in a record", Good + Record(0, 0x200, {1, 2, 3}).substr(0, 9), "line 2"},
         {"length wrong", Good + Bad_Length + Record(1, 0, {}), "line 2"},
         {"not hex digits", Good + ":0G0000000\r\n" + Record(1, 0, {}), "line 2"},

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "Test_Support.h"
 #include "foundation/Streams.h"
@@ -217,8 +218,9 @@ TEST_F(Board, Transport_Select) {
         int32_t Value;
         uint8_t Selected;
     };
-    for (const tCase C :
-         {tCase{0x3F, 1}, tCase{0x7F, 1}, tCase{0xBF, 2}, tCase{0xFF, 0}, tCase{0x00, 1}}) {
+    // Motor bits are 1 = on: bit 7 transport 1, bit 6 transport 2, transport 1 over both.
+    for (const tCase C : {tCase{0x80, 1}, tCase{0x40, 2}, tCase{0xC0, 1}, tCase{0x00, 0},
+                          tCase{0x3F, 0}, tCase{0x7F, 2}, tCase{0xBF, 1}, tCase{0xFF, 1}}) {
         Out(0xFA, C.Value);
         EXPECT_EQ(System().Selected_Tape(), C.Selected) << Hex(C.Value);
     }
@@ -228,7 +230,7 @@ TEST_F(Board, A_Byte_Written_To_A_Tape_Reads_Back_From_Its_File) {
     Start();
     const std::string File = Scratch.Path + "/record.tap";
     ASSERT_TRUE(System().Load_Tape(1, File, true));
-    Out(0xFA, 0x7F); // transport 1
+    Out(0xFA, 0x80); // transport 1
     for (uint8_t Byte : {0x00, 0xE5, 0x41})
         Out(0xFB, Byte);
     EXPECT_EQ(Scratch.Read("record.tap"), std::string("\x00\xE5\x41", 3))
@@ -249,9 +251,9 @@ TEST_F(Board, Tape_Writes_Go_To_The_Selected_Transport_Only) {
     Start();
     ASSERT_TRUE(System().Load_Tape(1, Scratch.Path + "/one.tap", true));
     ASSERT_TRUE(System().Load_Tape(2, Scratch.Path + "/two.tap", true));
-    Out(0xFA, 0xFF); // none selected: nothing is written
+    Out(0xFA, 0x00); // both motors off: nothing is written
     Out(0xFB, 0x01);
-    Out(0xFA, 0xBF); // transport 2
+    Out(0xFA, 0x40); // transport 2
     Out(0xFB, 0x02);
     Out(0xFB, 0x03);
     EXPECT_EQ(Scratch.Read("one.tap"), "");
@@ -259,7 +261,7 @@ TEST_F(Board, Tape_Writes_Go_To_The_Selected_Transport_Only) {
     // Overwriting: back at the start of transport 1 after a reload.
     Scratch.Write("one.tap", "abc");
     ASSERT_TRUE(System().Load_Tape(1, Scratch.Path + "/one.tap", false));
-    Out(0xFA, 0x7F);
+    Out(0xFA, 0x80);
     Out(0xFB, 'X');
     EXPECT_EQ(In(0xFB), 'b');
     EXPECT_EQ(Scratch.Read("one.tap"), "Xbc");
@@ -269,14 +271,37 @@ TEST_F(Board, The_Tape_Data_Port_Reads_The_Selected_Transport) {
     Start();
     ASSERT_TRUE(System().Load_Tape(1, Scratch.Write("one.tap", "1"), false));
     ASSERT_TRUE(System().Load_Tape(2, Scratch.Write("two.tap", "22"), false));
-    Out(0xFA, 0xBF); // transport 2 playing
+    Out(0xFA, 0x40); // transport 2 playing
     EXPECT_EQ(In(0xFA) & 0x40, 0x40);
     EXPECT_EQ(In(0xFB), '2');
     EXPECT_EQ(In(0xFB), '2');
     EXPECT_EQ(In(0xFA) & 0x40, 0x00) << "tape 2 is at its end, whatever tape 1 holds";
-    // With no transport selected, transport 1 answers as before.
-    Out(0xFA, 0xFF);
+    // With both motors off, transport 1 answers.
+    Out(0xFA, 0x00);
     EXPECT_EQ(In(0xFB), '1');
+}
+
+// The Sol-20's monitor loads a file by starting transport 1 (OUT 0FAH with 80h) and taking a
+// byte from port FB each time status bit 6 says one is ready; it saves by starting transport
+// 2 (40h) and writing port FB; then it stops the motors (0).
+TEST_F(Board, The_Tapes_Work_As_The_Sol_Monitor_Drives_Them) {
+    Start();
+    const std::string Program = std::string("\x01\x81SOLOS\x00\xC3\x00\xC0", 10);
+    ASSERT_TRUE(System().Load_Tape(1, Scratch.Write("one.tap", Program), false));
+    ASSERT_TRUE(System().Load_Tape(2, Scratch.Path + "/two.tap", true));
+    Out(0xFA, 0x80);
+    std::string Loaded;
+    for (int Polls = 0; Polls < 100 && (In(0xFA) & 0x40) != 0; ++Polls)
+        Loaded.push_back(static_cast<char>(In(0xFB)));
+    EXPECT_EQ(Loaded, Program);
+    Out(0xFA, 0x40);
+    for (const char C : std::string("SAVED"))
+        Out(0xFB, static_cast<uint8_t>(C));
+    Out(0xFA, 0x00);
+    Out(0xFB, '!'); // motors off: lost
+    EXPECT_EQ(Scratch.Read("two.tap"), "SAVED");
+    EXPECT_EQ(Scratch.Read("one.tap"), Program);
+    EXPECT_TRUE(Host.Errors.empty());
 }
 
 TEST_F(Board, A_Missing_Or_Unreadable_Tape_File_Gives_Its_Message_And_Nothing_Else_Changes) {
@@ -317,7 +342,7 @@ TEST_F(Board, A_Read_Only_Tape_Plays_And_Says_Once_That_Writes_Are_Lost) {
     chmod(File.c_str(), 0444);
     ASSERT_TRUE(System().Load_Tape(1, File, false));
     EXPECT_TRUE(System().Tape(1).Read_Only());
-    Out(0xFA, 0x7F);
+    Out(0xFA, 0x80);
     Out(0xFB, 'x');
     Out(0xFB, 'y');
     EXPECT_EQ(Host.Errors.size(), 1u);
@@ -473,11 +498,47 @@ TEST_F(Board, Set_Up_Options) {
     EXPECT_EQ(Form().Buffer->text().toStdString(), "run\r\n");
 }
 
+// Values read as hexadecimal, B included (it is a digit); binary only with a 0b prefix.
+TEST_F(Board, Set_Up_Values_Are_Hexadecimal_Unless_Marked) {
+    Start();
+    const std::pair<const char*, int> Cases[] = {
+        {"SENSE 81", 0x81},  {"SENSE 1B", 0x1B},   {"SENSE 0B", 0x0B},   {"SENSE 0b10000001", 0x81},
+        {"SENSE 0b1", 0x01}, {"SENSE 129.", 0x81}, {"SENSE 201Q", 0x81}, {"SENSE 0FFH", 0xFF}};
+    for (const auto& [Text, Value] : Cases) {
+        Host.Errors.clear();
+        Orvik->Set_Up("SENSE 0");
+        Orvik->Set_Up(Text);
+        EXPECT_TRUE(Host.Errors.empty()) << Text << ": " << Host.Errors.front();
+        EXPECT_EQ(System().Sense_Switches(), Value) << Text;
+    }
+    Host.Errors.clear();
+    Orvik->Set_Up("SENSE 101B");
+    EXPECT_EQ(Host.Errors, std::vector<std::string>{"Set-up not applied: SENSE needs a "
+                                                    "hexadecimal value from 0 to FF, found 101B"});
+}
+
+// Each KEY option adds to the buffer, and the console shows the buffer once, not once per
+// option (20,000 redraws of a growing line took half a minute).
+TEST_F(Board, Many_Key_Options_Fill_The_Buffer_In_One_Update) {
+    Start();
+    std::string Setup;
+    for (int I = 0; I < 20000; ++I)
+        Setup += "KEY 41 ";
+    Setup += "KEYS 'bc' KEY 0D";
+    QSignalSpy Shown(Form().Buffer, &QLineEdit::textChanged);
+    Orvik->Set_Up(Setup.c_str());
+    EXPECT_TRUE(Host.Errors.empty()) << Host.Errors.front();
+    const std::string Expected = std::string(20000, 'A') + "bc\r";
+    EXPECT_EQ(System().Keyboard_Buffer(), Expected);
+    EXPECT_EQ(Form().Buffer->text().toStdString(), Expected);
+    EXPECT_EQ(Shown.count(), 1);
+}
+
 TEST_F(Board, A_Set_Up_String_With_A_Mistake_Changes_Nothing) {
     Start();
     const std::string Tape = Scratch.Write("prog.tap", "P");
-    const char* Bad[] = {"SENSE 100",      "SENSE",  "KEY ZZ",  "TAPE1 prog",
-                         "KEYS 'unclosed", "FROB 1", "TAPE2 ''"};
+    const char* Bad[] = {"SENSE 100", "SENSE",    "KEY ZZ",     "TAPE1 prog", "KEYS 'unclosed",
+                         "FROB 1",    "TAPE2 ''", "SENSE 101B", "SENSE 0b2",  "KEY 0b100000000"};
     for (const char* Tail : Bad) {
         Host.Errors.clear();
         Orvik->Set_Up(("SENSE 3 TAPE1 '" + Tape + "' " + Tail).c_str());

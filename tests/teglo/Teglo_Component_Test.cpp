@@ -408,9 +408,8 @@ TEST_F(Teglo, Start_Moves_The_Display_Memory) {
     Screen->Set_Up("START 7FFFFFFFFFFFFE00");
     EXPECT_EQ(Byte_At(0xE000), 0);
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Host.Errors[0],
-              "2 Teglo Screen set-up: START 7FFFFFFFFFFFFE00 would put the display's last "
-              "address past the address range; it stays at E000");
+    EXPECT_EQ(Host.Errors[0], "2 set-up: START 7FFFFFFFFFFFFE00 would put the display's last "
+                              "address past the address range; it stays at E000");
     Screen->Set_Up("START 7FFFFFFFFFFFFC00");
     EXPECT_EQ(Screen->Write(INT64_MAX, 'Z', 8, 0).Code, 0);
     EXPECT_EQ(Byte_At(INT64_MAX), 'Z');
@@ -426,9 +425,9 @@ TEST_F(Teglo, Clear_Test_And_Warnings) {
         Pattern += char(I);
     EXPECT_EQ(Bytes_At(0xCC00, 1024), Pattern);
     Screen->Set_Up("TOP ZZ, BOGUS");
-    EXPECT_EQ(Host.Errors, (std::vector<std::string>{
-                               "1 Teglo Screen set-up: TOP value \"ZZ\" is not a number; 0 is used",
-                               "1 Teglo Screen set-up: unknown option \"BOGUS\" is ignored"}));
+    EXPECT_EQ(Host.Errors,
+              (std::vector<std::string>{"1 set-up: TOP value \"ZZ\" is not a number; 0 is used",
+                                        "1 set-up: unknown option \"BOGUS\" is ignored"}));
 }
 
 TEST_F(Teglo, Cells_Show_The_Character_Sets_Glyphs) {
@@ -541,7 +540,7 @@ TEST_F(Teglo, Font_Loads_A_Character_Set_File) {
     std::ofstream(Folder + "/broken.c", std::ios::binary) << "RASTER\n12\n1,zz\n\n";
     Screen->Set_Up(("FONT \"" + Folder + "/broken\"").c_str());
     ASSERT_EQ(Host.Errors.size(), 3u);
-    EXPECT_EQ(Host.Errors[0].rfind("1 Teglo Screen: character set " + Folder +
+    EXPECT_EQ(Host.Errors[0].rfind("1 character set " + Folder +
                                        "/broken.c line 2: the RASTER width 12 is outside 1 to 8",
                                    0),
               0u)
@@ -550,7 +549,7 @@ TEST_F(Teglo, Font_Loads_A_Character_Set_File) {
     Host.Errors.clear();
     Screen->Set_Up("FONT nosuchfont");
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Host.Errors[0], "1 Teglo Screen: character set NOSUCHFONT.c: no such file; the "
+    EXPECT_EQ(Host.Errors[0], "1 character set NOSUCHFONT.c: no such file; the "
                               "built-in character set is used");
     EXPECT_CELL(Grab(), 0, 0, Expected('A'));
     std::filesystem::remove_all(Folder);
@@ -724,7 +723,7 @@ TEST_F(Teglo, A_Short_Or_Unsound_State_Record_Changes_Nothing) {
         EXPECT_EQ(Screen->Get_Read_Latency(), 7);
     }
     ASSERT_EQ(Host.Errors.size(), 3u);
-    EXPECT_EQ(Host.Errors[0], "2 Teglo Screen: cannot restore the state: the record is short (24 "
+    EXPECT_EQ(Host.Errors[0], "2 cannot restore the state: the record is short (24 "
                               "of 25 bytes); the display is unchanged");
     EXPECT_NE(Host.Errors[1].find("are not the 1,024 bytes of a display"), std::string::npos);
     EXPECT_EQ(Screen->Restore_State(nullptr).Code, 6);
@@ -767,7 +766,7 @@ TEST_F(Teglo, A_Short_Contents_Record_Changes_Nothing) {
     EXPECT_EQ(Result.Code, 38);
     EXPECT_EQ(Bytes_At(0xCC00, 4), "    ");
     ASSERT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Host.Errors[0], "2 Teglo Screen: cannot restore the contents: the record is short "
+    EXPECT_EQ(Host.Errors[0], "2 cannot restore the contents: the record is short "
                               "(it ends after 484 of 1024 bytes); the display is unchanged");
 }
 
@@ -778,8 +777,8 @@ TEST_F(Teglo, Save_Errors_Are_Reported) {
     EXPECT_EQ(Screen->Save_Contents(&Contents_Stream).Code, 29);
     EXPECT_EQ(Screen->Save_Contents(nullptr).Code, 6);
     ASSERT_EQ(Host.Errors.size(), 3u);
-    EXPECT_EQ(Host.Errors[0], "2 Teglo Screen: cannot save the state: Write fault");
-    EXPECT_EQ(Host.Errors[1], "2 Teglo Screen: cannot save the contents: Write fault");
+    EXPECT_EQ(Host.Errors[0], "2 cannot save the state: Write fault");
+    EXPECT_EQ(Host.Errors[1], "2 cannot save the contents: Write fault");
 }
 
 } // namespace

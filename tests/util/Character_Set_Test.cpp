@@ -1,6 +1,8 @@
 // Character sets: the file format as files are written, the repairs of damaged files (with a
 // message and a set that still draws), and the set object as a component sees it through the
 // library's export, down to the pixels it draws.
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QPainter>
 
@@ -190,8 +192,28 @@ TEST(Character_Set_File, Unreadable_Files_Give_The_Built_In_Set_And_Say_Why) {
     EXPECT_TRUE(Mentions(Missing.Messages, Folder.Path + "/none.c: no such file; the built-in"))
         << All(Missing.Messages);
 
+    // A folder or a pipe is named for what it is; the pipe is never opened (that would hang).
     std::filesystem::create_directory(Folder.Path + "/folder.c");
-    EXPECT_TRUE(Read_Character_Set_File(Folder.Path + "/folder").Default_Used);
+    ASSERT_EQ(mkfifo((Folder.Path + "/pipe.c").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> Not_Files[] = {
+        {"folder", "/folder.c: is a folder, not a file; the built-in"},
+        {"pipe", "/pipe.c: is not a regular file; the built-in"}};
+    for (const auto& [Name, Reason] : Not_Files) {
+        const TCharacter_Set_Load Load = Read_Character_Set_File(Folder.Path + "/" + Name);
+        EXPECT_TRUE(Load.Default_Used) << Name;
+        EXPECT_TRUE(Mentions(Load.Messages, Folder.Path + Reason)) << All(Load.Messages);
+    }
+
+    // The bytes of a file that is no character set reach a message only as printable text.
+    Folder.Write("binary.c", std::string("\x7F"
+                                         "ELF\x02\x01\x1B[2J\x07\xFF,1\n",
+                                         15));
+    const TCharacter_Set_Load Binary = Read_Character_Set_File(Folder.Path + "/binary");
+    EXPECT_TRUE(Mentions(Binary.Messages, "\"\\x7FELF\\x02\\x01\\x1B[2J\\x07\\xFF\""))
+        << All(Binary.Messages);
+    for (const std::string& M : Binary.Messages)
+        for (const char C : M)
+            EXPECT_TRUE(C >= 32 && C < 127) << "unprintable byte in: " << M;
 
     Folder.Write("huge.c", std::string(Character_Set_Max_File_Size + 1, '1'));
     const TCharacter_Set_Load Huge = Read_Character_Set_File(Folder.Path + "/huge");

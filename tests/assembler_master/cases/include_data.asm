@@ -1,5 +1,5 @@
-; Include files: messages name the include file; a name without quotes is found whatever
-; its case.
+; Include files: messages name the include file; a name without quotes is taken as
+; written, case kept.
  .BYTE 1
  .INCLUDE 'inc_data.inc'
  .BYTE 3
