@@ -2,6 +2,7 @@
 // end, start, count label) and OK's state are read back after each change.
 #include "host/gui/Memory_Image_Dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
