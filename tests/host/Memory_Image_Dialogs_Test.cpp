@@ -3,6 +3,7 @@
 // the "Dump memory contents" and "Load memory image" dialogs driven as a user would.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "component/Roles.h"
 #include "host/gui/Main_Form.h"
 #include "host/gui/Memory_Image_Dialogs.h"
+#include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 #include "tests/host/Host_Test_Support.h"
 
@@ -318,6 +320,44 @@ TEST_F(Memory_Image_Dialogs_Test, Loading_An_Entry_File_Through_The_Dialog) {
     EXPECT_EQ(Byte_At(RAM, 0x201), 0x22);
     EXPECT_EQ(Byte_At(RAM, 0x202), 0x00);
     EXPECT_EQ(CPU->CPU()->Get_Current_Address(0, true), 0x2000);
+}
+
+TEST_F(Memory_Image_Dialogs_Test, Each_File_Dialog_Opens_On_What_It_Chose_Last) {
+    TQt_User_Dialogs Screen_Dialogs;
+    const std::string Filter = "VUX Memory Contents|*.vmc|All files|*.*";
+    const QString Saved = QString::fromStdString(Scratch.Path + "/ram.vmc");
+    QStringList Save_Again, Restore_First;
+    auto On_File_Dialog = [](std::function<void(QFileDialog*)> Act) {
+        QTimer::singleShot(0, [Act] {
+            auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (D == nullptr) {
+                ADD_FAILURE() << "no file dialog";
+                if (QWidget* W = QApplication::activeModalWidget())
+                    W->close();
+                return;
+            }
+            Act(D);
+        });
+    };
+    On_File_Dialog([&](QFileDialog* D) {
+        EXPECT_EQ(D->windowTitle(), "Save Memory Contents");
+        D->selectFile(Saved);
+        static_cast<QDialog*>(D)->accept(); // the file dialog's own accept, reached through QDialog
+    });
+    EXPECT_EQ(Screen_Dialogs.Save_File_Name("Save Memory Contents", Filter, "vmc"), Saved.toStdString());
+    On_File_Dialog([&](QFileDialog* D) {
+        Save_Again = D->selectedFiles();
+        D->reject();
+    });
+    EXPECT_EQ(Screen_Dialogs.Save_File_Name("Save Memory Contents", Filter, "vmc"), "");
+    On_File_Dialog([&](QFileDialog* D) {
+        Restore_First = D->selectedFiles();
+        D->reject();
+    });
+    EXPECT_EQ(Screen_Dialogs.Open_File_Name("Restore Memory", Filter, "vmc"), "");
+    ASSERT_FALSE(Save_Again.isEmpty());
+    EXPECT_EQ(Save_Again.front(), Saved);
+    EXPECT_FALSE(Restore_First.contains(Saved));
 }
 
 } // namespace
