@@ -258,7 +258,7 @@ void TMemory_View::Build_Popup() {
         QAction* A = Entry(_Popup, Captions[I], Files[I].first);
         const auto Chosen = Files[I].second;
         connect(A, &QAction::triggered, this, [this, Chosen] {
-            if (TComponent* Memory = File_Target()) emit(this->*Chosen)(Memory);
+            if (TComponent* Memory = File_Target()) emit (this->*Chosen)(Memory);
         });
         _File_Entries.push_back(A);
     }

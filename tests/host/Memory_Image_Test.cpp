@@ -137,6 +137,10 @@ TEST_F(Memory_Image_Test, Loading_An_Entry_File_Sets_Bytes_And_The_Program_Count
     // Without a valid "EN" address the program counter stays.
     ASSERT_TRUE(Load("nopc.ent", "EN\r\n0000: 01/\r\n", 0x300));
     EXPECT_EQ(PC(), 0x1A);
+    // A file without its "EN" line begins with data, which is not lost.
+    ASSERT_TRUE(Load("noen.ent", "0000: 0A 0B/\r\n0002: 0C/\r\n", 0x310));
+    EXPECT_EQ(Bytes_At(0x310, 3), "\x0A\x0B\x0C");
+    EXPECT_EQ(PC(), 0x1A);
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
 }
 
