@@ -78,25 +78,28 @@ TDump_Memory_Dialog::TDump_Memory_Dialog(TDump_Model& Model, TUser_Dialogs& Dial
 
     for (QLineEdit* Edit : {Start_Edit, End_Edit, Count_Edit}) Beep_On_Refusal(Edit);
     // Each edit tells the model what changed; the texts the model derives follow.
-    auto Changed = [this](void (TDump_Model::*Set)(const std::string&)) {
-        return [this, Set](const QString& Text) {
-            if (_Showing) return;
-            (_Model.*Set)(Bytes_Of(Text));
-            Show_Model();
-        };
-    };
     connect(File_Edit, &QLineEdit::textChanged, this, [this](const QString& Text) {
         _Model.Set_File_Name(Text.toStdString());
         Show_Model();
     });
-    connect(Start_Edit, &QLineEdit::textChanged, this, Changed(&TDump_Model::Set_Start));
-    connect(End_Edit, &QLineEdit::textChanged, this, Changed(&TDump_Model::Set_End));
-    connect(Count_Edit, &QLineEdit::textChanged, this, Changed(&TDump_Model::Set_Count));
+    connect(Start_Edit, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { Field_Changed(&TDump_Model::Set_Start, Text); });
+    connect(End_Edit, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { Field_Changed(&TDump_Model::Set_End, Text); });
+    connect(Count_Edit, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { Field_Changed(&TDump_Model::Set_Count, Text); });
     connect(Browse_Button, &QPushButton::clicked, this, [this] {
         const std::string File =
             _Dialogs.Save_File_Name(Dump_Browse_Title, Dump_Browse_Filter, "dmp");
         if (!File.empty()) File_Edit->setText(QString::fromStdString(File));
     });
+    Show_Model();
+}
+
+void TDump_Memory_Dialog::Field_Changed(void (TDump_Model::*Set)(const std::string&),
+                                        const QString& Text) {
+    if (_Showing) return;
+    (_Model.*Set)(Bytes_Of(Text));
     Show_Model();
 }
 

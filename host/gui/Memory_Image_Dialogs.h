@@ -32,6 +32,8 @@ public:
     QLineEdit* Count_Edit;
 
 private:
+    // An address or count field was edited (not by Show_Model): Set tells the model.
+    void Field_Changed(void (TDump_Model::*Set)(const std::string&), const QString& Text);
     void Show_Model();
     TDump_Model& _Model;
     TUser_Dialogs& _Dialogs;
