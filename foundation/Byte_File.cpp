@@ -134,6 +134,11 @@ void TByte_File::Close() {
     _Direction = tDirection::None;
 }
 
+void TByte_File::Discard() {
+    _Failed = true;
+    Close();
+}
+
 void TByte_File::Fail(int Error_Number) {
     _Last_Result = tUEC{1, IO_Result_Of_Errno(Error_Number)};
     _Failed = true;

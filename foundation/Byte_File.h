@@ -40,6 +40,9 @@ public:
     // Closes the file; a Replace file then takes its final name. Last_Result
     // tells whether that worked.
     void Close();
+    // Closes the file; a Replace file's temporary goes and Name keeps its old
+    // contents (or stays absent).
+    void Discard();
     bool Is_Open() const { return _File != nullptr; }
 
     // Each operation leaves its outcome in Last_Result ({0, 0} or {1, code});

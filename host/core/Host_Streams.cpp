@@ -13,9 +13,13 @@
 // TFile_Streamer
 
 TFile_Streamer::TFile_Streamer(const std::string& File_Name, bool Rewrite, TUser_Dialogs* Dialogs)
-    : Name(File_Name) {
-    tUEC Result = F.Open(Name, Rewrite ? tFile_Mode::Create : tFile_Mode::Read_Write);
-    if (Result.Code != 0 && !Rewrite) {
+    : TFile_Streamer(File_Name, Rewrite ? tFile_Mode::Create : tFile_Mode::Read_Write, Dialogs) {}
+
+TFile_Streamer::TFile_Streamer(const std::string& File_Name, tFile_Mode Mode,
+                               TUser_Dialogs* Dialogs)
+    : Name(File_Name), _Dialogs(Dialogs) {
+    tUEC Result = F.Open(Name, Mode);
+    if (Result.Code != 0 && Mode == tFile_Mode::Read_Write) {
         // A read-only file can still be read.
         tUEC Read_Only = F.Open(Name, tFile_Mode::Read_Only);
         if (Read_Only.Code == 0)
@@ -24,9 +28,30 @@ TFile_Streamer::TFile_Streamer(const std::string& File_Name, bool Rewrite, TUser
     if (Result.Code != 0) {
         _Last_Error = Result.Code;
         _UEC = tUEC{Host_File_Stream_Facility, Result.Code};
-        if (Dialogs != nullptr)
-            Dialogs->Show_Message(std::string(Ert(Result.Code)) + " while accessing file " + Name);
+        Report(Result.Code);
     }
+}
+
+void TFile_Streamer::Report(int32_t Code) {
+    if (_Dialogs != nullptr)
+        _Dialogs->Show_Message(std::string(Ert(Code)) + " while accessing file " + Name);
+}
+
+bool TFile_Streamer::Commit() {
+    if (!F.Is_Open())
+        return false;
+    if (_First_Failure != 0) {
+        F.Discard();
+        Report(_First_Failure);
+        return false;
+    }
+    F.Close();
+    const int32_t Code = F.Last_Result().Code;
+    if (Code != 0) {
+        Report(Code);
+        return false;
+    }
+    return true;
 }
 
 tUEC TFile_Streamer::Terminate() {
@@ -44,6 +69,8 @@ bool TFile_Streamer::Ready() {
 void TFile_Streamer::Take_Result() {
     const tUEC R = F.Last_Result();
     _UEC = tUEC{Host_File_Stream_Facility, R.Code};
+    if (_First_Failure == 0)
+        _First_Failure = R.Code;
 }
 
 bool TFile_Streamer::At_End() { return !F.Is_Open() || F.At_End(); }

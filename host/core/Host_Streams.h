@@ -24,6 +24,17 @@ public:
     // _Last_Error and shows "<text> while accessing file <Name>" through Dialogs (when given);
     // the object still exists and later operations fail.
     TFile_Streamer(const std::string& Name, bool Rewrite, TUser_Dialogs* Dialogs);
+    // Opens Name in Mode, with the same report of a failed open. Read_Write falls back to
+    // Read_Only as above. A Replace file takes its name only through Commit; ended without
+    // it, its temporary goes and the old file stays.
+    TFile_Streamer(const std::string& Name, tFile_Mode Mode, TUser_Dialogs* Dialogs);
+
+    // Whether the file opened.
+    bool Opened() const { return _Last_Error == 0; }
+    // Closes the file; a Replace file then takes its name. False, shown through the dialogs
+    // given at the start as "<text> while accessing file <Name>", when a write failed on the
+    // way (the old file then stays) or the file could not take its name.
+    bool Commit();
 
     tUEC Terminate() override;
     int32_t Facility_ID() override { return Host_File_Stream_Facility; }
@@ -39,7 +50,7 @@ public:
     // The text, then one carriage return if that succeeded.
     void Write_Line(const char* Text) override;
 
-    virtual ~TFile_Streamer() = default;
+    virtual ~TFile_Streamer() { F.Discard(); }
 
     std::string Name;
     int32_t _Last_Error = 0;
@@ -48,7 +59,10 @@ public:
 private:
     bool Ready();
     void Take_Result();
+    void Report(int32_t Code);
     TByte_File F;
+    TUser_Dialogs* _Dialogs = nullptr;
+    int32_t _First_Failure = 0; // the first failed operation's I/O result
 };
 
 // The lines of an editor page, seen by the stream (the editor window implements it).

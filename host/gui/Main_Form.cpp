@@ -24,10 +24,14 @@
 #include <QVBoxLayout>
 
 #include "component/Roles.h"
+#include "host/core/Component_Files.h"
+#include "host/core/Memory_Image_Files.h"
+#include "host/core/Memory_Image_Models.h"
 #include "host/core/Safe_Call.h"
 #include "host/gui/Breakpoint_Dialogs.h"
 #include "host/gui/Internals_Form.h"
 #include "host/gui/CPU_View_Panel.h"
+#include "host/gui/Memory_Image_Dialogs.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
@@ -240,6 +244,10 @@ void TMain_Form::Build_Layout() {
         _Host->Registry.Current_Address_Space = Space;
         Memory_View->Refresh();
     });
+    connect(Memory_View, &TMemory_View::Save_Contents_Chosen, this, &TMain_Form::Save1Click);
+    connect(Memory_View, &TMemory_View::Restore_Contents_Chosen, this, &TMain_Form::Restore1Click);
+    connect(Memory_View, &TMemory_View::Save_State_Chosen, this, &TMain_Form::Save2Click);
+    connect(Memory_View, &TMemory_View::Restore_State_Chosen, this, &TMain_Form::Restore2Click);
     Stack_List = new QListWidget;
     Stack_List->setFont(Fixed);
     auto* Memory_Row = new QSplitter(Qt::Horizontal);
@@ -354,6 +362,55 @@ void TMain_Form::Add_Register_Breakpoint_Entries(QMenu* Menu) {
                                              [this] { AddRegisterBreakpoint1Click(); });
     RegisterBreakpoints1 = Menu->addAction("&Register Breakpoints...", this,
                                            [this] { RegisterBreakpoints1Click(); });
+}
+
+void TMain_Form::Save1Click(TComponent* C) {
+    TComponent_Files(_Host->Registry, _Host->Dialogs).Run(C, tComponent_File_Operation::Save_Contents);
+}
+
+void TMain_Form::Restore1Click(TComponent* C) {
+    if (TComponent_Files(_Host->Registry, _Host->Dialogs)
+            .Run(C, tComponent_File_Operation::Restore_Contents) != tComponent_File_Result::Cancelled)
+        Refresh_Views(View_All);
+}
+
+void TMain_Form::Save2Click(TComponent* C) {
+    TComponent_Files(_Host->Registry, _Host->Dialogs).Run(C, tComponent_File_Operation::Save_State);
+}
+
+void TMain_Form::Restore2Click(TComponent* C) {
+    if (TComponent_Files(_Host->Registry, _Host->Dialogs)
+            .Run(C, tComponent_File_Operation::Restore_State) != tComponent_File_Result::Cancelled)
+        Refresh_Views(View_All);
+}
+
+void TMain_Form::Dump1Click(TComponent* C) {
+    if (!_Dump_Model)
+        _Dump_Model = std::make_unique<TDump_Model>();
+    const int32_t Base = Memory_Image_Base(_Host->Display.Checked_Base());
+    tDump_Request Request;
+    if (!Run_Dump_Dialog(*_Dump_Model, Base, _Host->Dialogs, this) || !_Dump_Model->Request(Request))
+        return;
+    // The dialog let events run: the component may have gone meanwhile.
+    if (_Host->Registry.Info_Of(C) == nullptr)
+        return;
+    TMemory_Image_Files(_Host->Dialogs, Base).Dump(C, Request);
+}
+
+void TMain_Form::LoadMem1Click(TComponent* C) {
+    if (!_Load_Model)
+        _Load_Model = std::make_unique<TLoad_Model>();
+    const int32_t Base = Memory_Image_Base(_Host->Display.Checked_Base());
+    tLoad_Request Request;
+    if (!Run_Load_Dialog(*_Load_Model, Base, _Host->Dialogs, this) || !_Load_Model->Request(Request))
+        return;
+    if (_Host->Registry.Info_Of(C) == nullptr)
+        return;
+    TMemory_Image_Files(_Host->Dialogs, Base).Load(C, Request, _Host->Registry.Master_CPU);
+    // The disassembly and stack follow the CPU again; every view shows the new bytes.
+    _Host->Execution.Disassembly_Top = -1;
+    _Host->Execution.Stack_Top = -1;
+    Refresh_Views(View_All);
 }
 
 void TMain_Form::Later(std::function<void()> Work) {
@@ -522,15 +579,15 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
     }
     M->addSeparator();
     // Contents and state files, dumps, profiling, connections and configuration arrive later.
-    Not_Yet(M, "Save Contents...");
-    Not_Yet(M, "Restore Contents...");
+    M->addAction("Save Contents...", this, [this, C] { Save1Click(C); });
+    M->addAction("Restore Contents...", this, [this, C] { Restore1Click(C); });
     if (Type == Component_Type_Memory) {
-        Not_Yet(M, "Dump...");
-        Not_Yet(M, "Load...");
+        M->addAction("Dump...", this, [this, C] { Dump1Click(C); });
+        M->addAction("Load...", this, [this, C] { LoadMem1Click(C); });
     }
     M->addSeparator();
-    Not_Yet(M, "Save state...");
-    Not_Yet(M, "Restore state...");
+    M->addAction("Save state...", this, [this, C] { Save2Click(C); });
+    M->addAction("Restore state...", this, [this, C] { Restore2Click(C); });
     M->addSeparator();
     Not_Yet(M, "&Profile")->setCheckable(true);
     Not_Yet(M, "Profile report...");

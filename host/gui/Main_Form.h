@@ -26,6 +26,8 @@ class TInternals_Form;
 class TCPU_View_Panel;
 class TMemory_View;
 class TQt_User_Dialogs;
+class TDump_Model;
+class TLoad_Model;
 
 struct tMain_Form_Options {
     std::string Program_Dir;            // empty: the program's folder
@@ -91,6 +93,13 @@ public:
     void View1Click();
     // The register popup's two breakpoint entries.
     void Add_Register_Breakpoint_Entries(QMenu* Menu);
+    // A component's contents and state files, and a memory's dump and load.
+    void Save1Click(TComponent* C);
+    void Restore1Click(TComponent* C);
+    void Save2Click(TComponent* C);
+    void Restore2Click(TComponent* C);
+    void Dump1Click(TComponent* C);
+    void LoadMem1Click(TComponent* C);
     // The register list (caption and lines) from the master CPU.
     void Update_CPU_State();
     // The disassembly and stack lists, and the source page following the current address.
@@ -190,6 +199,8 @@ private:
     QTimer* _Idle_Timer = nullptr;
     QAction* _Components_Separator = nullptr;
     std::map<TComponent*, QWidget*> _Embedded_Pages;
+    std::unique_ptr<TDump_Model> _Dump_Model;
+    std::unique_ptr<TLoad_Model> _Load_Model;
     bool _Shown_Once = false;
     bool _Close_Requested = false;
     bool _Closed = false;

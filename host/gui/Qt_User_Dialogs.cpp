@@ -22,8 +22,11 @@ void TQt_User_Dialogs::Beep() { QApplication::beep(); }
 
 namespace {
 
+// Last: the file this dialog chose before (empty when none); it opens there and keeps the new
+// choice.
 std::string Run_File_Dialog(QWidget* Parent, const std::string& Title, const std::string& Filter,
-                            const std::string& Default_Extension, QFileDialog::AcceptMode Mode) {
+                            const std::string& Default_Extension, QFileDialog::AcceptMode Mode,
+                            QString& Last) {
     QFileDialog Dialog(Parent, QString::fromStdString(Title));
     Dialog.setAcceptMode(Mode);
     Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -32,21 +35,26 @@ std::string Run_File_Dialog(QWidget* Parent, const std::string& Title, const std
         Dialog.setNameFilter(Qt_Filter(Filter));
     if (!Default_Extension.empty())
         Dialog.setDefaultSuffix(QString::fromStdString(Default_Extension));
+    if (!Last.isEmpty())
+        Dialog.selectFile(Last);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return {};
-    return Dialog.selectedFiles().front().toStdString();
+    Last = Dialog.selectedFiles().front();
+    return Last.toStdString();
 }
 
 } // namespace
 
 std::string TQt_User_Dialogs::Open_File_Name(const std::string& Title, const std::string& Filter,
                                              const std::string& Default_Extension) {
-    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptOpen);
+    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptOpen,
+                           _Last_Files["O" + Title]);
 }
 
 std::string TQt_User_Dialogs::Save_File_Name(const std::string& Title, const std::string& Filter,
                                              const std::string& Default_Extension) {
-    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptSave);
+    return Run_File_Dialog(_Parent, Title, Filter, Default_Extension, QFileDialog::AcceptSave,
+                           _Last_Files["S" + Title]);
 }
 
 tAnswer TQt_User_Dialogs::Ask(const std::string& Title, const std::string& Text,

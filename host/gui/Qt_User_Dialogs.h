@@ -2,6 +2,7 @@
 // dialogs, plus the helper that turns a filter written "Text|*.ext|Text|*.ext" into Qt's form.
 #pragma once
 #include <QString>
+#include <map>
 #include <string>
 
 #include "host/core/User_Dialogs.h"
@@ -27,4 +28,6 @@ public:
 
 private:
     QWidget* _Parent;
+    // Each file dialog (by kind and title) opens on the file it chose last.
+    std::map<std::string, QString> _Last_Files;
 };

@@ -103,6 +103,12 @@ std::vector<TComponent*> TMemory_Space::Memory_Components() const {
     return List;
 }
 
+TComponent* TMemory_Space::Memory_Component_At(int64_t Address) const {
+    for (TComponent* C : Memory_Components())
+        if (Covers(C, Address)) return C;
+    return Default_Memory();
+}
+
 bool TMemory_Space::Next_Covered(int64_t From, TAddress_Range& Range) const {
     std::vector<TAddress_Range> Ranges;
     for (TComponent* C : Memory_Components()) {

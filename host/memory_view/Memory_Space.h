@@ -38,6 +38,10 @@ public:
     // The memory components in search order: the candidates (type 3 with a memory role that
     // declares a non-empty range) in load order, then the default memory when there is one.
     std::vector<TComponent*> Memory_Components() const;
+    // The component that commands on "the memory at Address" act on: the first memory
+    // component in search order whose range covers Address, else the default memory; null
+    // when neither exists.
+    TComponent* Memory_Component_At(int64_t Address) const;
     // The first stretch of addresses at or after From that some memory component (the default
     // memory included) declares in its address range, with overlapping and adjacent ranges
     // merged and the start cut to From. False when no range reaches From or beyond.

@@ -101,6 +101,7 @@ TMemory_View::~TMemory_View() = default;
 
 void TMemory_View::Refresh() {
     Show_Settings_In_Menu();
+    for (QAction* A : _File_Entries) A->setEnabled(File_Target() != nullptr);
     _Panel->update();
 }
 
@@ -239,18 +240,39 @@ void TMemory_View::Build_Popup() {
     connect(Entry(_Popup, QStringLiteral("&Modify..."), "Modify1"), &QAction::triggered, this,
             &TMemory_View::Modify_Memory);
 
-    // The watchpoint dialogs are the host's; contents/state files arrive with their own
-    // dialogs (present, disabled).
+    // The watchpoint and file dialogs are the host's.
     _Popup->addSeparator();
     QMenu* Watchpoints = _Popup->addMenu(QStringLiteral("Watchpoints"));
     connect(Entry(Watchpoints, QStringLiteral("Create new..."), "Create_Watchpoint1"),
             &QAction::triggered, this, &TMemory_View::Create_Watchpoint_Chosen);
     connect(Entry(Watchpoints, QStringLiteral("View..."), "View_Watchpoints1"), &QAction::triggered,
             this, &TMemory_View::View_Watchpoints_Chosen);
-    Entry(_Popup, QStringLiteral("Save Contents..."), "Save_Contents1")->setEnabled(false);
-    Entry(_Popup, QStringLiteral("Restore Contents..."), "Restore_Contents1")->setEnabled(false);
-    Entry(_Popup, QStringLiteral("Save State..."), "Save_State1")->setEnabled(false);
-    Entry(_Popup, QStringLiteral("Restore State..."), "Restore_State1")->setEnabled(false);
+    const std::pair<const char*, void (TMemory_View::*)(TComponent*)> Files[] = {
+        {"Save_Contents1", &TMemory_View::Save_Contents_Chosen},
+        {"Restore_Contents1", &TMemory_View::Restore_Contents_Chosen},
+        {"Save_State1", &TMemory_View::Save_State_Chosen},
+        {"Restore_State1", &TMemory_View::Restore_State_Chosen}};
+    const QString Captions[] = {QStringLiteral("Save Contents..."),
+                                QStringLiteral("Restore Contents..."),
+                                QStringLiteral("Save State..."), QStringLiteral("Restore State...")};
+    for (size_t I = 0; I < std::size(Files); ++I) {
+        QAction* A = Entry(_Popup, Captions[I], Files[I].first);
+        const auto Chosen = Files[I].second;
+        connect(A, &QAction::triggered, this, [this, Chosen] {
+            if (TComponent* Memory = File_Target()) emit (this->*Chosen)(Memory);
+        });
+        _File_Entries.push_back(A);
+    }
+    // Which memory they act on depends on where the view stands when the popup opens.
+    connect(_Popup, &QMenu::aboutToShow, this, [this] {
+        const bool Have = File_Target() != nullptr;
+        for (QAction* A : _File_Entries) A->setEnabled(Have);
+    });
+    for (QAction* A : _File_Entries) A->setEnabled(File_Target() != nullptr);
+}
+
+TComponent* TMemory_View::File_Target() const {
+    return _Model.Space().Memory_Component_At(_Settings.Home_Index);
 }
 
 void TMemory_View::Show_Settings_In_Menu() {

@@ -51,6 +51,9 @@ public:
     TMemory_View_Model& Model() { return _Model; }
     // The memory popup menu.
     QMenu* Popup_Menu() const { return _Popup; }
+    // The memory the popup's contents and state entries act on: the one holding the address
+    // at the top of the view, else the default memory; null (the entries disabled) when none.
+    TComponent* File_Target() const;
 
 signals:
     // A short note for the status bar ("Found at 1234", "Search stopped", ...).
@@ -65,6 +68,12 @@ signals:
     // "Watchpoints", "Create new..." and "View...".
     void Create_Watchpoint_Chosen();
     void View_Watchpoints_Chosen();
+    // "Save Contents...", "Restore Contents...", "Save State..." or "Restore State..." was
+    // chosen; Memory is the memory at the top of the view (File_Target).
+    void Save_Contents_Chosen(TComponent* Memory);
+    void Restore_Contents_Chosen(TComponent* Memory);
+    void Save_State_Chosen(TComponent* Memory);
+    void Restore_State_Chosen(TComponent* Memory);
 
 private:
     friend class TPaint_Panel;
@@ -105,4 +114,5 @@ private:
     QAction* _Long = nullptr;
     QAction* _Quad = nullptr;
     QAction* _Character_Set = nullptr;
+    std::vector<QAction*> _File_Entries;
 };

@@ -2,6 +2,10 @@
 // positions, and the output streamer writing into emulated memory.
 #include "tests/host/Host_Test_Support.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "foundation/Error_Facility.h"
 #include "host/core/Host_Streams.h"
 
@@ -99,6 +103,57 @@ TEST(Host_Streams_Test, Editor_Streamer_Reads_Lines_With_Their_Carriage_Return) 
     EXPECT_TRUE(E->At_End());
     EXPECT_EQ(Read_Line(*E), "");
     E->Terminate();
+}
+
+TEST(Host_Streams_Test, A_Replacing_File_Streamer_Takes_Its_Name_Only_On_Commit) {
+    TScratch_Folder Scratch;
+    TRecording_Dialogs Dialogs;
+    const std::string File = Scratch.Write("save.vmc", "old");
+    auto Contents = [&] {
+        std::ifstream In(File, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    };
+    auto Entries = [&] {
+        std::vector<std::string> Names;
+        for (const auto& E : std::filesystem::directory_iterator(Scratch.Path))
+            Names.push_back(E.path().filename().string());
+        return Names;
+    };
+    // Ended without a commit: the old file stays and the temporary goes.
+    auto* S = new TFile_Streamer(File, tFile_Mode::Replace, &Dialogs);
+    ASSERT_TRUE(S->Opened());
+    S->Write("new", 3);
+    S->Terminate();
+    EXPECT_EQ(Contents(), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.vmc"});
+
+    S = new TFile_Streamer(File, tFile_Mode::Replace, &Dialogs);
+    S->Write("new", 3);
+    EXPECT_EQ(Contents(), "old");
+    EXPECT_TRUE(S->Commit());
+    S->Terminate();
+    EXPECT_EQ(Contents(), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.vmc"});
+
+    // A write that failed on the way (a file-size limit stands for a full disk) spoils the
+    // commit, even when later operations succeed.
+    S = new TFile_Streamer(File, tFile_Mode::Replace, &Dialogs);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Old_Limit;
+    getrlimit(RLIMIT_FSIZE, &Old_Limit);
+    rlimit Small = Old_Limit;
+    Small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &Small);
+    S->Write("0123456789", 10);
+    setrlimit(RLIMIT_FSIZE, &Old_Limit);
+    S->Seek(0);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_FALSE(S->Commit());
+    S->Terminate();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0], std::string(Ert(112)) + " while accessing file " + File);
+    EXPECT_EQ(Contents(), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.vmc"});
 }
 
 class Output_Streamer_Test : public THost_Test {};

@@ -286,11 +286,11 @@ TEST_F(Main_Form_Test, Instance_Menus_Follow_The_Registry) {
     EXPECT_EQ(Captions(Cpu).front(), "&Reset");
     EXPECT_EQ(Captions(Cpu)[1], "Res&tart");
     EXPECT_EQ(Captions(Dev).back(), "&Unload");
-    EXPECT_EQ(Captions(Dev)[1], "Save Contents... (off)");
+    EXPECT_EQ(Captions(Dev)[1], "Save Contents...");
     // The default memory's menu has no Unload, and has the memory entries.
     const std::vector<std::string> Memory_Entries = Captions(Form->Default_Memory_Menu);
     EXPECT_NE(Memory_Entries.back(), "&Unload");
-    EXPECT_NE(std::find(Memory_Entries.begin(), Memory_Entries.end(), "Dump... (off)"), Memory_Entries.end());
+    EXPECT_NE(std::find(Memory_Entries.begin(), Memory_Entries.end(), "Dump..."), Memory_Entries.end());
     // Reset and Unload reach the component.
     Dev->actions().front()->trigger();
     EXPECT_FALSE(Device.Lines_With("Reset").empty());

@@ -112,7 +112,19 @@ public:
             _CPU.Base = std::atoi(Text.c_str() + 5);
         if (Text == "FATAL")
             _UI->Log_Error(this, "cannot start", 3);
+        if (Text == "FAIL_SAVES")
+            Fail_Saves = true;
     }
+    // Saves write a line of text, then fail when set up with FAIL_SAVES.
+    tUEC Save_Contents(TCOM_Stream* S) override { return Save(S, "contents"); }
+    tUEC Save_State(TCOM_Stream* S) override { return Save(S, "state"); }
+    tUEC Save(TCOM_Stream* S, const std::string& What) {
+        Log("Save " + What);
+        const std::string Text = "probe " + What;
+        S->Write(Text.data(), static_cast<int32_t>(Text.size()));
+        return Fail_Saves ? tUEC{-1, 7} : tUEC{-1, 0};
+    }
+    bool Fail_Saves = false;
     void Reset() override { Log("Reset"); }
     void Wake() override { ++Wakes; }
 

@@ -109,3 +109,16 @@ TEST(Memory_Space, Memory_Components_In_Search_Order) {
     const std::vector<TComponent*> Expected{&A, &B, &Main};
     EXPECT_EQ(Space.Memory_Components(), Expected);
 }
+
+TEST(Memory_Space, Memory_Component_At_Is_The_First_Covering_Else_The_Default) {
+    TFake_Memory A(0x100, 0x1FF), B(0x000, 0x7FFF), Screen(0, 0xFFFF, Component_Type_Screen),
+        Main(0, 0xFF);
+    TComponent_List_Memory_Space Space({&Screen, &A, &B}, &Main);
+    const std::pair<int64_t, TComponent*> Cases[] = {
+        {0x150, &A}, {0x100, &A}, {0x200, &B}, {0x50, &B}, {0x7FFF, &B}, {0x8000, &Main}, {-1, &Main}};
+    for (const auto& [Address, Expected] : Cases)
+        EXPECT_EQ(Space.Memory_Component_At(Address), Expected) << Address;
+    TComponent_List_Memory_Space No_Default({&A}, nullptr);
+    EXPECT_EQ(No_Default.Memory_Component_At(0x150), &A);
+    EXPECT_EQ(No_Default.Memory_Component_At(0x50), nullptr);
+}
