@@ -72,7 +72,8 @@ TEST_F(Batch_Program_Test, A_Failing_Script_Gives_Status_1_And_Its_Message) {
     Scratch.Write("bad.vux", "LOAD NOSUCH\n");
     tRun R = Run("--batch @bad.vux", Scratch.Path);
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "vux32: Load failure for NOSUCH.dll\n");
+    EXPECT_EQ(R.Err.rfind("vux32: Load failure for NOSUCH.dll: not found (searched " VUX_BIN_DIR ", ", 0), 0u)
+        << R.Err;
     R = Run("--batch @absent.vux", Scratch.Path);
     EXPECT_EQ(R.Status, 1);
     EXPECT_NE(R.Err.find(" while opening absent.vux"), std::string::npos) << R.Err;

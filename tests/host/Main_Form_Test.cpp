@@ -247,6 +247,7 @@ TEST_F(Main_Form_Test, Script_Failures_Show_Their_Message_And_Leave_The_Window_U
     Open(*Form, Scratch.Write("bad.vux", "LOAD Probe_CPU\nLOAD No_Instance\n"));
     EXPECT_THAT(Dialogs.Messages, ::testing::ElementsAre("Not a valid VUX component: NO_INSTANCE.dll"));
     EXPECT_TRUE(Form->Run_Menu->isEnabled());
+    Dialogs.Answers = {tAnswer::No}; // run it over the loaded CPU
     Open(*Form, Scratch.Path + "/missing.vux");
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
     Dialogs.Next_File.clear();

@@ -173,15 +173,15 @@ TEST_F(Registry_Test, Load_Failures_Give_Their_Message_And_Leave_The_Host_Usable
         const char* Script;
         const char* Message;
     } Cases[] = {
-        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll"},
+        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll: not found (searched " VUX_BIN_DIR ", "},
         {"LOAD \"No_Instance.so\"\n", "Not a valid VUX component: No_Instance.so"},
         {"LOAD Null_Instance\n", "Component creation failure: NULL_INSTANCE.dll"},
-        {"LOAD \"Registry_Test.cpp\"\n", "Load failure for Registry_Test.cpp"},
+        {"LOAD \"Registry_Test.cpp\"\n", "Load failure for Registry_Test.cpp: not found (searched "},
     };
     for (const tCase& C : Cases) {
         SCOPED_TRACE(C.Script);
         EXPECT_FALSE(Run_Script(C.Script));
-        EXPECT_EQ(Last_Message(), C.Message);
+        EXPECT_THAT(Last_Message(), ::testing::StartsWith(C.Message));
         EXPECT_TRUE(Host.Registry.Component_List.empty());
     }
     EXPECT_TRUE(Run_Script("LOAD Probe_Device\n"));
