@@ -215,6 +215,13 @@ void TComponent_Registry::Set_Master_CPU(TComponent* C) {
         Physical_Address = true;
     Current_Address_Space = 0;
     _Host.Shell.Master_CPU_Changed(C);
+    // Without a HIGH of its own the memory view spans the CPU's address space.
+    const int64_t CPU_High = C == nullptr ? 0 : Safe<int64_t>(0, [&] {
+        TCPU* Role = C->CPU();
+        return Role != nullptr ? Role->Get_High_Memory() : int64_t{0};
+    });
+    if (_Host.Display.Follow_CPU_High(CPU_High))
+        _Host.Shell.Display_Settings_Changed();
 }
 
 void TComponent_Registry::Drop_Master_Assembler() {
