@@ -11,6 +11,7 @@
 namespace {
 
 inline unsigned char Low7(char C) { return static_cast<unsigned char>(C) & 0x7F; }
+inline bool High(char C) { return static_cast<unsigned char>(C) >= 0x80; }
 inline bool Is_Blank(unsigned char C7) { return C7 == ' ' || C7 == '\t'; }
 inline bool Is_Control(unsigned char C7) { return (C7 < 32 && C7 != '\t') || C7 == 127; }
 inline bool Is_Quote(unsigned char C7) { return C7 == '"' || C7 == '\''; }
@@ -32,7 +33,7 @@ constexpr size_t Block_Size = 4096;
 // space, letters upper-cased, [ and { to (, ] and } to ), trailing blanks
 // dropped. A quote opens a stretch that the same character closes; it is
 // copied unchanged, quotes included.
-std::string TSParser::Normalise_Line(std::string_view Line) {
+std::string TSParser::Normalise_Line(std::string_view Line, bool Keep_High) {
     std::string Out;
     Out.reserve(Line.size());
     char Quote = 0;
@@ -44,6 +45,13 @@ std::string TSParser::Normalise_Line(std::string_view Line) {
             continue;
         }
         unsigned char C7 = Low7(C);
+        if (Keep_High && High(C)) {
+            if (Pending_Space) Out.push_back(' ');
+            Pending_Space = false;
+            Started = true;
+            Out.push_back(C);
+            continue;
+        }
         if (Is_Blank(C7)) {
             Pending_Space = Started;
             continue;
@@ -73,11 +81,11 @@ std::string TSParser::Normalise_Line(std::string_view Line) {
 // letters upper-cased, then brackets exchanged: [ to (, ] to ), ( to [,
 // ) to ], { to (, } to ). A parenthesis read from a line (already turned
 // into one by Normalise_Line) thus comes out as a square bracket.
-void TSParser::Normalise_Token(std::string_view Raw, std::string& Token) {
+void TSParser::Normalise_Token(std::string_view Raw, std::string& Token, bool Keep_High) {
     Token.clear();
     char Quote = 0;
     for (char C : Raw) {
-        if (Quote) {
+        if (Quote || (Keep_High && High(C))) {
             Token.push_back(C);
             if (C == Quote) Quote = 0;
             continue;
@@ -130,7 +138,7 @@ bool TSParser::Next_Non_Empty_Line() {
         ++_Current_Line;
         Token_Line = _Current_Line;
         _Raw_Line = Command;
-        Set_Command(Normalise_Line(Command));
+        Set_Command(Normalise_Line(Command, _Keep_High));
     }
     return true;
 }
@@ -149,7 +157,10 @@ std::string TSParser::Get_Token() {
         const size_t N = Command.size(), Start = _Command_Start;
         size_t End;
         const char First = Command[Start];
-        if (Is_Quote(Low7(First))) {
+        auto Continues = [&](char C) {
+            return (_Keep_High && High(C)) || _Continues[Low7(Upper(C))];
+        };
+        if (!(_Keep_High && High(First)) && Is_Quote(Low7(First))) {
             End = Command.find(First, Start + 1);
             if (End == std::string::npos) {
                 End = N;
@@ -159,12 +170,12 @@ std::string TSParser::Get_Token() {
             }
         } else {
             End = Start + 1;
-            if (_Continues[Low7(Upper(First))])
-                while (End < N && _Continues[Low7(Upper(Command[End]))])
+            if (Continues(First))
+                while (End < N && Continues(Command[End]))
                     ++End;
         }
         _Command_Start = End;
-        Normalise_Token(std::string_view(Command).substr(Start, End - Start), Result);
+        Normalise_Token(std::string_view(Command).substr(Start, End - Start), Result, _Keep_High);
         if (!Result.empty()) return Result;
     }
 }

@@ -69,11 +69,14 @@ public:
     void Set_Non_Terminals(std::string_view Value);
     // Multi-character tokens that Token joins (none by default).
     void Add_Special_Token(std::string_view Value) { Tokens.emplace_back(Value); }
+    // With Keep true, codes from 128 up (UTF-8 text) are kept as they are and continue a
+    // token, instead of being read by their low seven bits; off by default.
+    void Set_Keep_High_Codes(bool Keep) { _Keep_High = Keep; }
 
     // The rewriting applied once to each line read from a source, and to
     // each token handed out (see the .cpp).
-    static std::string Normalise_Line(std::string_view Line);
-    static void Normalise_Token(std::string_view Raw, std::string& Token);
+    static std::string Normalise_Line(std::string_view Line, bool Keep_High = false);
+    static void Normalise_Token(std::string_view Raw, std::string& Token, bool Keep_High = false);
 
 protected:
     // Makes Text the current line, unread.
@@ -102,6 +105,7 @@ private:
     };
     std::vector<tPushed> _Pushed; // most recent last
     bool _Continues[128];         // Non_Terminals by 7-bit code
+    bool _Keep_High = false;
 };
 
 // Core parser over one string, which is the current line at once.
@@ -166,6 +170,7 @@ public:
     const std::string& Raw_Line() const { return _Parser->Get_Raw_Line(); }
     std::string Get_Non_Terminals() const { return _Parser->Get_Non_Terminals(); }
     void Set_Non_Terminals(std::string_view Value) { _Parser->Set_Non_Terminals(Value); }
+    void Set_Keep_High_Codes(bool Keep) { _Parser->Set_Keep_High_Codes(Keep); }
 
 protected:
     explicit TParser(std::unique_ptr<TSParser> Core);
@@ -222,6 +227,8 @@ public:
     int32_t Get_Index() const { return _Index; }
     // True when the list has nothing left to read.
     bool At_End() { return _Inner.Token_EOL() && _Index + 1 >= Size(); }
+    // See TSParser::Set_Keep_High_Codes.
+    void Set_Keep_High_Codes(bool Keep) { _Inner.Set_Keep_High_Codes(Keep); }
 
 private:
     int32_t Size() const { return static_cast<int32_t>(_List->size()); }

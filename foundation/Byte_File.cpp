@@ -2,6 +2,7 @@
 #include "foundation/Byte_File.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,17 +70,34 @@ tUEC TByte_File::Open(const std::string& Name, tFile_Mode Mode) {
     const char* How = Mode == tFile_Mode::Read_Only    ? "rb"
                       : Mode == tFile_Mode::Read_Write ? "r+b"
                                                        : "w+b";
+    const int Flags = Mode == tFile_Mode::Read_Only    ? O_RDONLY
+                      : Mode == tFile_Mode::Read_Write ? O_RDWR
+                                                       : O_RDWR | O_CREAT | O_TRUNC;
     const std::string Path = Mode == tFile_Mode::Create ? Name : Find_File_Ignoring_Case(Name);
-    _File = Path.empty() ? nullptr : std::fopen(Path.c_str(), How);
-    if (!_File) {
+    // Opened without blocking, so that a FIFO with no writer cannot hang the program; only
+    // regular files are accepted (a device or FIFO would block or read without end).
+    const int Handle = Path.empty() ? -1 : ::open(Path.c_str(), Flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (Handle < 0) {
         Fail(Path.empty() ? ENOENT : errno);
         return _Last_Result;
     }
-    // A folder opens like a file on Linux but cannot be read as one.
     struct stat Info;
-    if (fstat(fileno(_File), &Info) == 0 && S_ISDIR(Info.st_mode)) {
-        Close();
-        Fail(EISDIR);
+    if (fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+        const bool Folder = S_ISDIR(Info.st_mode);
+        ::close(Handle);
+        if (Folder) {
+            Fail(EISDIR);
+        } else {
+            _Last_Result = tUEC{1, Not_A_Regular_File};
+            _Failed = true;
+        }
+        return _Last_Result;
+    }
+    fcntl(Handle, F_SETFL, fcntl(Handle, F_GETFL) & ~O_NONBLOCK);
+    _File = fdopen(Handle, How);
+    if (!_File) {
+        Fail(errno);
+        ::close(Handle);
     }
     return _Last_Result;
 }
@@ -87,6 +105,17 @@ tUEC TByte_File::Open(const std::string& Name, tFile_Mode Mode) {
 // The replacement is created beside Name (so the rename stays on one file
 // system) with the permissions Name has, or those of a new file.
 tUEC TByte_File::Open_Replacement(const std::string& Name) {
+    // A device or FIFO is never replaced by a file.
+    struct stat Existing;
+    if (!Name.empty() && stat(Name.c_str(), &Existing) == 0 && !S_ISREG(Existing.st_mode)) {
+        if (S_ISDIR(Existing.st_mode)) {
+            Fail(EISDIR);
+        } else {
+            _Last_Result = tUEC{1, Not_A_Regular_File};
+            _Failed = true;
+        }
+        return _Last_Result;
+    }
     std::string Pattern = Name + ".vuxtmp-XXXXXX";
     const int Handle = Name.empty() ? -1 : mkstemp(Pattern.data());
     if (Handle < 0) {

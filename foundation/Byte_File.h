@@ -21,6 +21,8 @@ enum class tFile_Mode {
 
 // The facility-1 code (I/O result) that stands for an operating-system error number.
 int32_t IO_Result_Of_Errno(int Error_Number);
+// The facility-1 code given when a name is a device, FIFO or socket rather than a file.
+inline constexpr int32_t Not_A_Regular_File = 110;
 
 // The name of an existing file: Path itself when it exists, otherwise the
 // entry of Path's folder whose name equals Path's last part without regard

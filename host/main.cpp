@@ -1,12 +1,17 @@
 // vux32: starts the main window, or, with --batch or without a display, runs one emulator
 // script with no window and reports on standard error and standard output.
 #include <QApplication>
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/core/Batch_Run.h"
+#include "host/core/Stop_Signals.h"
 #include "host/gui/Main_Form.h"
 
 namespace {
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
                          Usage_Text().c_str());
             return Exit_Bad_Usage;
         }
+        // SIGINT or SIGTERM stops the CPU; the run then prints what was asked and ends.
+        Install_Stop_Signals();
         // Components may still create windows: they go to the offscreen platform.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler(Batch_Message_Handler);
@@ -76,6 +83,19 @@ int main(int argc, char** argv) {
     Options.Startup_Script = Line.Script;
     TMain_Form Form(nullptr, Options);
     QObject::connect(&Form, &TMain_Form::Closed, &App, &QCoreApplication::quit, Qt::QueuedConnection);
+    // SIGINT or SIGTERM closes the window as its Exit does (the event loop hears of it through
+    // a pipe, also while the CPU runs).
+    int Signal_Pipe[2] = {-1, -1};
+    if (pipe2(Signal_Pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        Install_Stop_Signals(Signal_Pipe[1]);
+        auto* Notifier = new QSocketNotifier(Signal_Pipe[0], QSocketNotifier::Read, &Form);
+        QObject::connect(Notifier, &QSocketNotifier::activated, &Form, [&Form, Signal_Pipe] {
+            char Bytes[16];
+            while (read(Signal_Pipe[0], Bytes, sizeof Bytes) > 0) {
+            }
+            Form.close();
+        });
+    }
     Form.show();
     return App.exec();
 }

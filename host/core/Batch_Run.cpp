@@ -8,6 +8,7 @@
 
 #include "component/Roles.h"
 #include "host/core/CPU_Views.h"
+#include "host/core/Stop_Signals.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
@@ -26,13 +27,21 @@ bool Read_Number(std::string Text, int64_t& Value) {
         Text.pop_back();
         Base = 16;
     }
-    if (Text.empty() || Text.size() > 18)
+    if (Text.empty())
         return false;
-    for (char C : Text)
-        if (Base == 10 ? !std::isdigit(static_cast<unsigned char>(C))
-                       : !std::isxdigit(static_cast<unsigned char>(C)))
+    // Every digit is checked and the value may not pass the largest signed 64-bit number:
+    // nothing is clamped.
+    uint64_t V = 0;
+    for (char C : Text) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (Base == 10 ? !std::isdigit(U) : !std::isxdigit(U))
             return false;
-    Value = std::strtoll(Text.c_str(), nullptr, Base);
+        const uint64_t Digit = std::isdigit(U) ? U - '0' : std::toupper(U) - 'A' + 10;
+        if (V > (static_cast<uint64_t>(INT64_MAX) - Digit) / static_cast<uint64_t>(Base))
+            return false;
+        V = V * static_cast<uint64_t>(Base) + Digit;
+    }
+    Value = static_cast<int64_t>(V);
     return true;
 }
 
@@ -95,7 +104,8 @@ std::string Usage_Text() {
            "  --disassembly N\n"
            "                 at the end of a batch run, print the first N lines of the\n"
            "                 disassembly from the master CPU's current address\n"
-           "exit status: 0 clean run, 1 the script failed, 2 bad usage\n";
+           "exit status: 0 clean run; 1 the script failed, a component reported an error,\n"
+           "             or SIGINT/SIGTERM stopped the run; 2 bad usage\n";
 }
 
 tCommand_Line Parse_Command_Line(const std::vector<std::string>& Arguments) {
@@ -200,7 +210,9 @@ void TBatch_Shell::Process_Events() {
         _Pump();
     if (_Host == nullptr || _Host->Registry.Master_CPU == nullptr)
         return;
-    bool Stop = Close_Requested || _Host->Execution.Terminate_Requested;
+    if (Stop_Signal_Received())
+        Interrupted = true;
+    bool Stop = Close_Requested || Interrupted || _Host->Execution.Terminate_Requested;
     if (!Stop && Deadline_Ms != 0 && Monotonic_Ms() >= Deadline_Ms) {
         Timed_Out = true;
         Stop = true;
@@ -228,18 +240,31 @@ int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Optio
     Host.Execution.Startup_Command_File = true;
     Host.Start();
     bool Ok = Host.Script.Open_Emulator(Options.Script);
-    if (Ok && !Shell.Close_Requested && Host.Execution.Start_Execution) {
+    if (Stop_Signal_Received())
+        Shell.Interrupted = true;
+    if (Ok && !Shell.Close_Requested && !Shell.Interrupted && Host.Execution.Start_Execution) {
         Host.Execution.Start_Execution = false;
-        if (Options.Seconds >= 0)
-            Shell.Deadline_Ms = Monotonic_Ms() + static_cast<uint64_t>(Options.Seconds * 1000.0) + 1;
-        Host.Execution.Execute();
-        Host.Execution.Close_After_Run = false;
-        if (Shell.Timed_Out) {
-            char Seconds[32];
-            std::snprintf(Seconds, sizeof Seconds, "%g", Options.Seconds);
-            Host.Dialogs.Show_Message(std::string("stopped after ") + Seconds + " seconds");
+        if (Host.Registry.Master_CPU == nullptr) {
+            // The script's RUN found a CPU that the script then unloaded.
+            Host.Dialogs.Show_Message("No CPU to run");
+            Ok = false;
+        } else {
+            if (Options.Seconds >= 0)
+                Shell.Deadline_Ms =
+                    Monotonic_Ms() + static_cast<uint64_t>(Options.Seconds * 1000.0) + 1;
+            Host.Execution.Execute();
+            Host.Execution.Close_After_Run = false;
+            if (Shell.Timed_Out && !Shell.Interrupted) {
+                char Seconds[32];
+                std::snprintf(Seconds, sizeof Seconds, "%g", Options.Seconds);
+                Host.Dialogs.Show_Message(std::string("stopped after ") + Seconds + " seconds");
+            }
         }
     }
+    if (Stop_Signal_Received())
+        Shell.Interrupted = true;
+    if (Shell.Interrupted)
+        Host.Dialogs.Show_Message("stopped by a signal");
     if (Options.Print_Registers) {
         const std::string Caption = Host.Execution.CPU_Caption();
         if (!Caption.empty())
@@ -259,7 +284,8 @@ int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Optio
                                                       Options.Print_Length, Options.Print_Width))
             std::fprintf(Out, "%s\n", L.c_str());
     std::fflush(Out);
-    if (Shell.Close_Requested)
+    // A run goes on after a component's error, but its outcome is not clean.
+    if (Shell.Close_Requested || Shell.Interrupted || Host.UI.Errors_Reported > 0)
         Ok = false;
     Host.Shutdown();
     return Ok ? Exit_Clean : Exit_Script_Failed;

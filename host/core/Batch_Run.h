@@ -63,6 +63,7 @@ public:
     uint64_t Deadline_Ms = 0;
     bool Close_Requested = false;
     bool Timed_Out = false;
+    bool Interrupted = false; // SIGINT or SIGTERM arrived
 
 private:
     std::function<void()> _Pump;
@@ -70,7 +71,9 @@ private:
 };
 
 // A whole batch run with Options on a host that uses Shell; messages go through the host's
-// dialogs, printed output to Out. Returns the exit status.
+// dialogs, printed output to Out. Returns the exit status: 1 when the script failed, a
+// component reported an error (severity 2 or more; the run still went on), a fatal error
+// closed the emulation or a stop signal ended it; 0 otherwise.
 int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Options,
               std::FILE* Out);
 

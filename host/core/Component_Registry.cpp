@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_set>
 
 #include "component/Assembler_Interfaces.h"
 #include "component/Roles.h"
@@ -14,9 +13,11 @@
 
 namespace {
 
+// ASCII letters only, whatever the locale: names beyond ASCII (UTF-8) keep their bytes.
 std::string Upper(std::string Text) {
     for (char& C : Text)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+        if (C >= 'a' && C <= 'z')
+            C = static_cast<char>(C - 'a' + 'A');
     return Text;
 }
 
@@ -82,9 +83,24 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
     const std::string Setup = Strip_Double_Quotes(Setup_Text);
     const std::string Given_Name = Strip_Double_Quotes(Name_Text);
 
-    void* Handle = Open_Library(Locate_Library(Filename, _Host.Library_Search()));
+    const tLibrary_Search Search = _Host.Library_Search();
+    const std::string Path = Locate_Library(Filename, Search);
+    std::string Why;
+    void* Handle = nullptr;
+    if (Path.empty()) {
+        Why = "not found (searched";
+        const char* Separator = " ";
+        for (const std::string& Folder : Library_Folders(Filename, Search))
+            if (!Folder.empty()) {
+                Why += Separator + Folder;
+                Separator = ", ";
+            }
+        Why += ")";
+    } else {
+        Handle = Open_Library(Path, &Why);
+    }
     if (Handle == nullptr) {
-        _Host.Dialogs.Show_Message("Load failure for " + Filename);
+        _Host.Dialogs.Show_Message("Load failure for " + Filename + ": " + Why);
         return false;
     }
     auto Make = reinterpret_cast<TMake_Instance_Function>(Library_Symbol(Handle, "Make_Instance"));
@@ -111,25 +127,15 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
     Info->DLL_Handle = Handle;
     Safe_Void([&] { C->Set_Tag(reinterpret_cast<intptr_t>(Info)); });
 
-    if (Index_Of_Name(Name) >= 0) {
-        // The first free Name2, Name3...: the names in use are gathered once, so that many
-        // instances of one library do not cost a search of the list per candidate.
-        std::unordered_set<std::string> Taken;
-        for (const TRegistered_Component& R : Component_List)
-            Taken.insert(Upper(R.Name));
-        const std::string Stem = Upper(Name);
-        int N = 2;
-        while (Taken.count(Stem + std::to_string(N)) != 0)
-            ++N;
-        Name += std::to_string(N);
-    }
+    Name = Unique_Name(Name);
     Component_List.push_back({Name, C, Info});
+    _Names[Upper(Name)] = C;
     Safe_Void([&] { C->Set_Parent(&Parent_Component); });
     // Components are promised their set-up before any connection is made.
     if (!Setup.empty())
         Safe_Void([&] { C->Set_Up(Setup.c_str()); });
     // The set-up may have ended the component (it then told its parent).
-    if (Index_Of(C) < 0)
+    if (const auto Still = _Names.find(Upper(Name)); Still == _Names.end() || Still->second != C)
         return true;
 
     const int32_t Type = Type_Of(C);
@@ -209,6 +215,13 @@ void TComponent_Registry::Set_Master_CPU(TComponent* C) {
         Physical_Address = true;
     Current_Address_Space = 0;
     _Host.Shell.Master_CPU_Changed(C);
+    // Without a HIGH of its own the memory view spans the CPU's address space.
+    const int64_t CPU_High = C == nullptr ? 0 : Safe<int64_t>(0, [&] {
+        TCPU* Role = C->CPU();
+        return Role != nullptr ? Role->Get_High_Memory() : int64_t{0};
+    });
+    if (_Host.Display.Follow_CPU_High(CPU_High))
+        _Host.Shell.Display_Settings_Changed();
 }
 
 void TComponent_Registry::Drop_Master_Assembler() {
@@ -266,8 +279,10 @@ void TComponent_Registry::Remove_Component(size_t Index, bool Free) {
 
     // The list may have changed under the calls above; find the entry again.
     const int Now = Index_Of(I);
-    if (Now >= 0)
+    if (Now >= 0) {
+        Forget_Name(Component_List[static_cast<size_t>(Now)].Name);
         Component_List.erase(Component_List.begin() + Now);
+    }
 
     void* Handle = Info->DLL_Handle;
     if (Free) {
@@ -317,10 +332,42 @@ TComponent* TComponent_Registry::Find_Component(const std::string& Name) const {
 }
 
 int TComponent_Registry::Index_Of_Name(const std::string& Name) const {
-    for (size_t I = 0; I < Component_List.size(); ++I)
-        if (Same_Ignoring_Case(Component_List[I].Name, Name))
-            return static_cast<int>(I);
-    return -1;
+    const auto Found = _Names.find(Upper(Name));
+    return Found == _Names.end() ? -1 : Index_Of(Found->second);
+}
+
+std::string TComponent_Registry::Unique_Name(const std::string& Name) {
+    const std::string Stem = Upper(Name);
+    if (_Names.count(Stem) == 0)
+        return Name;
+    // The first free Name2, Name3...; the search for a stem resumes where it last stopped
+    // (Forget_Name moves that point back when a lower number is freed), which keeps many
+    // loads of one library linear.
+    int64_t& N = _Next_Suffix[Stem];
+    if (N < 2)
+        N = 2;
+    while (_Names.count(Stem + std::to_string(N)) != 0)
+        ++N;
+    return Name + std::to_string(N++);
+}
+
+void TComponent_Registry::Forget_Name(const std::string& Name) {
+    const std::string Key = Upper(Name);
+    _Names.erase(Key);
+    // Every way of reading the name as a stem and a number from 2 up.
+    for (size_t Digits = 1; Digits < Key.size(); ++Digits) {
+        const size_t At = Key.size() - Digits;
+        if (!std::isdigit(static_cast<unsigned char>(Key[At])))
+            break;
+        if (Key[At] == '0' || Digits > 18)
+            continue;
+        const auto Next = _Next_Suffix.find(Key.substr(0, At));
+        if (Next == _Next_Suffix.end())
+            continue;
+        const int64_t N = std::stoll(Key.substr(At));
+        if (N >= 2 && N < Next->second)
+            Next->second = N;
+    }
 }
 
 int TComponent_Registry::Index_Of(const TComponent* Component) const {

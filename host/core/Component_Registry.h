@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "component/Component.h"
@@ -118,10 +119,18 @@ private:
     void Bind_Master_Assembler();
     void Forget_Child(TComponent* Child);
     int32_t Next_Serial() { return _Serial_Counter++; }
+    // Name, or Name followed by the first free number from 2 when Name is taken.
+    std::string Unique_Name(const std::string& Name);
+    void Forget_Name(const std::string& Name);
 
     friend class TComponent_Parent;
     TVUX32_Host& _Host;
     int32_t _Serial_Counter = 0;
     void* _Main_Memory_Handle = nullptr;
     std::vector<void*> _Orphaned_Libraries;
+    // The registry names in use, upper-cased, and the instance of each; kept with
+    // Component_List so that a load never rescans the list.
+    std::unordered_map<std::string, TComponent*> _Names;
+    // Per upper-cased name, the number the next search for a free Name<N> starts from.
+    std::unordered_map<std::string, int64_t> _Next_Suffix;
 };

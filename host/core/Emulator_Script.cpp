@@ -62,6 +62,42 @@ std::string Absolute(const std::string& Name) {
 
 } // namespace
 
+std::string UTF8_With_Latin1_Fallback(const std::string& Text) {
+    std::string Out;
+    Out.reserve(Text.size());
+    const size_t N = Text.size();
+    auto Byte = [&](size_t I) { return static_cast<unsigned char>(Text[I]); };
+    auto Continuation = [&](size_t I) { return I < N && (Byte(I) & 0xC0) == 0x80; };
+    for (size_t I = 0; I < N;) {
+        const unsigned char B = Byte(I);
+        size_t Length = 0;
+        if (B < 0x80) {
+            Length = 1;
+        } else if (B >= 0xC2 && B <= 0xDF) {
+            Length = Continuation(I + 1) ? 2 : 0;
+        } else if (B >= 0xE0 && B <= 0xEF) {
+            // No overlong forms and no surrogates.
+            const unsigned char Low = B == 0xE0 ? 0xA0 : 0x80, High = B == 0xED ? 0x9F : 0xBF;
+            if (I + 1 < N && Byte(I + 1) >= Low && Byte(I + 1) <= High && Continuation(I + 2))
+                Length = 3;
+        } else if (B >= 0xF0 && B <= 0xF4) {
+            const unsigned char Low = B == 0xF0 ? 0x90 : 0x80, High = B == 0xF4 ? 0x8F : 0xBF;
+            if (I + 1 < N && Byte(I + 1) >= Low && Byte(I + 1) <= High && Continuation(I + 2) &&
+                Continuation(I + 3))
+                Length = 4;
+        }
+        if (Length == 0) {
+            Out.push_back(static_cast<char>(0xC0 | (B >> 6)));
+            Out.push_back(static_cast<char>(0x80 | (B & 0x3F)));
+            ++I;
+        } else {
+            Out.append(Text, I, Length);
+            I += Length;
+        }
+    }
+    return Out;
+}
+
 std::string Strip_Quotes(const std::string& Token) {
     if (Token.empty() || !Is_Quote(Token.front()))
         return Token;
@@ -72,9 +108,21 @@ std::string Strip_Quotes(const std::string& Token) {
     return Text;
 }
 
+std::string TEmulator_Script::Refusal() const {
+    if (_Running)
+        return "An emulator script is already running";
+    if (_Host.Execution.In_Execution)
+        return "An emulator cannot be opened while the machine runs: pause it first";
+    if (_Host.Execution.In_Assembly)
+        return "An emulator cannot be opened during an assembly";
+    return {};
+}
+
 bool TEmulator_Script::Open_Emulator(const std::string& Filename) {
-    if (_Running || _Host.Execution.In_Execution || _Host.Execution.In_Assembly)
+    if (const std::string Why = Refusal(); !Why.empty()) {
+        _Host.Dialogs.Show_Message(Why);
         return false;
+    }
     const std::string Name = With_Default_Extension(Filename, ".vux");
 
     std::string Text;
@@ -85,22 +133,27 @@ bool TEmulator_Script::Open_Emulator(const std::string& Filename) {
             _Host.Dialogs.Show_Message(std::string(Ert(Opened.Code)) + " while opening " + Name);
             return false;
         }
-        const int64_t Size = File.Size();
-        if (Size > 0) {
-            Text.resize(static_cast<size_t>(Size));
-            const int32_t Got = File.Read(Text.data(), static_cast<int32_t>(Size));
+        // Read to its end in blocks: the size a file reports is not trusted.
+        char Block[65536];
+        for (;;) {
+            const int32_t Got = File.Read(Block, static_cast<int32_t>(sizeof Block));
             const tUEC Read = File.Last_Result();
             if (Read.Code != 0 || Got < 0) {
                 _Host.Dialogs.Show_Message(std::string(Ert(Read.Code != 0 ? Read.Code : 30)) +
                                            " while reading " + Name);
                 return false;
             }
-            Text.resize(static_cast<size_t>(Got));
+            if (Got == 0)
+                break;
+            Text.append(Block, static_cast<size_t>(Got));
         }
     }
+    Text = UTF8_With_Latin1_Fallback(Text);
 
     const std::vector<std::string> Lines = Split_Lines(Text);
     TStringList_Parser Parser(Lines);
+    // Names and texts keep their characters beyond ASCII.
+    Parser.Set_Keep_High_Codes(true);
     _Host.Execution.Start_Execution = false;
     _Running = true;
     const std::string Saved_Script_Dir = _Host.Script_Dir;
@@ -281,6 +334,10 @@ bool TEmulator_Script::Execute_Command(const std::string& Keyword, TStringList_P
         return Display_Changed();
     }
     if (Keyword == "RUN") {
+        if (_Host.Registry.Master_CPU == nullptr) {
+            _Host.Dialogs.Show_Message("No CPU to run");
+            return false;
+        }
         _Host.Execution.Start_Execution = true;
         return true;
     }

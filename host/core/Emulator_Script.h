@@ -13,9 +13,11 @@ public:
 
     // Reads and runs the script Filename (".vux" appended when it has no extension). True
     // when every command succeeded. A script that could be read enters the "Reopen emulator"
-    // list, whatever its outcome. Refused (false, silently) while the CPU runs, an assembly
-    // is in progress or another script runs: scripts change the registry.
+    // list, whatever its outcome. Refused (false, with the reason shown) while the CPU runs,
+    // an assembly is in progress or another script runs: scripts change the registry.
     bool Open_Emulator(const std::string& Filename);
+    // Why a script cannot be opened now; empty when it can.
+    std::string Refusal() const;
 
     // True while a script runs.
     bool Running() const { return _Running; }
@@ -29,6 +31,10 @@ private:
     TVUX32_Host& _Host;
     bool _Running = false;
 };
+
+// Script text as UTF-8: valid UTF-8 sequences stay as they are, every other byte is taken as a
+// Latin-1 character.
+std::string UTF8_With_Latin1_Fallback(const std::string& Text);
 
 // Removes a leading quote (double or single) and, when the text also ends with the same quote,
 // the last character too.

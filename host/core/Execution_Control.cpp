@@ -99,6 +99,7 @@ void TExecution_Control::Run_Master(int Mode) {
         }
     });
     In_Execution = false;
+    _Stop_Asked = false;
     _Host.Shell.Execution_State_Changed(false);
     Disassembly_Top = -1;
     Stack_Top = -1;
@@ -119,6 +120,14 @@ void TExecution_Control::Begin_Unowned_Run() {
 void TExecution_Control::End_Unowned_Run() {
     In_Execution = false;
     _Host.Shell.Execution_State_Changed(false);
+    // The host never sees such a run return: once it was asked to stop (and otherwise now
+    // and then) every view is brought up to date, as at the end of an owned run.
+    if (_Stop_Asked || Live_Refresh_Due(Tick_Count())) {
+        _Stop_Asked = false;
+        Disassembly_Top = -1;
+        Stack_Top = -1;
+        _Host.Shell.Refresh_Views(View_All);
+    }
     if (Close_After_Run) {
         // The CPU has been asked to stop; the window closes once nothing runs.
         Close_After_Run = false;
@@ -126,10 +135,23 @@ void TExecution_Control::End_Unowned_Run() {
     }
 }
 
+bool TExecution_Control::Live_Refresh_Due(uint32_t Now) {
+    if (Now - _Last_Live_Refresh < Live_Refresh_Interval_Ms)
+        return false;
+    _Last_Live_Refresh = Now;
+    return true;
+}
+
+void TExecution_Control::Live_Refresh() {
+    if (In_Execution && Live_Refresh_Due(Tick_Count()))
+        _Host.Shell.Refresh_Views(View_Registers | View_Memory);
+}
+
 void TExecution_Control::Pause() {
     TComponent* Master = _Host.Registry.Master_CPU;
     if (Master == nullptr)
         return;
+    _Stop_Asked = true;
     Safe_Void([&] {
         if (TCPU* CPU = Master->CPU())
             CPU->Stop();
@@ -256,7 +278,11 @@ bool TExecution_Control::Idle_Pass(uint32_t Now) {
     }
     if (Start_Execution) {
         Start_Execution = false;
-        Execute();
+        // The script's RUN found a CPU, but it may have been unloaded since.
+        if (_Host.Registry.Master_CPU == nullptr)
+            _Host.Dialogs.Show_Message("No CPU to run");
+        else
+            Execute();
         Now = Tick_Count();
     }
     if (Terminate_Requested) {
@@ -266,6 +292,10 @@ bool TExecution_Control::Idle_Pass(uint32_t Now) {
     } else if (Terminate_Wait) {
         if (Now < Terminate_Base_Time) {
             Terminate_Base_Time = Now; // the counter wrapped
+        } else if (Now - Terminate_Base_Time > 500 && In_Execution) {
+            // The emulation ends once the CPU has stopped and its Run has returned; the
+            // next idle pass after that finishes the job.
+            Pause();
         } else if (Now - Terminate_Base_Time > 500) {
             Terminate_Wait = false;
             if (Startup_Command_File)

@@ -38,6 +38,10 @@ public:
     // run, the host treats it as its own execution; a close asked for meanwhile follows.
     void Begin_Unowned_Run();
     void End_Unowned_Run();
+    // Called after the events of every Idle: while the CPU runs, the register list and the
+    // memory view are refreshed at most every Live_Refresh_Interval_Ms.
+    void Live_Refresh();
+    static constexpr uint32_t Live_Refresh_Interval_Ms = 100;
 
     // One pass of the idle handler at time Now (milliseconds, Tick_Count). True while it still
     // has work waiting (the termination delay).
@@ -65,9 +69,12 @@ public:
 
 private:
     void Run_Master(int Mode);
+    bool Live_Refresh_Due(uint32_t Now);
     void Refresh_After_Change();
 
     TVUX32_Host& _Host;
+    bool _Stop_Asked = false; // Pause was called since the run began
+    uint32_t _Last_Live_Refresh = 0;
 };
 
 // One register-list line: the name padded to 6 characters after a blank, the value in Base

@@ -2,10 +2,16 @@
 #include "host/core/Library_Locator.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -93,6 +99,21 @@ std::vector<std::string> Component_Path_From_Environment() {
     return Folders;
 }
 
+std::vector<std::string> Library_Folders(const std::string& Name, const tLibrary_Search& Search) {
+    const std::string Path = Slashed(Name);
+    const size_t Slash = Path.rfind('/');
+    std::vector<std::string> Folders;
+    if (Slash != std::string::npos) {
+        Folders.push_back(Slash == 0 ? "/" : Path.substr(0, Slash));
+    } else {
+        Folders.push_back(Search.Program_Dir);
+        Folders.push_back(Search.Script_Dir);
+        Folders.push_back(Search.Current_Dir.empty() ? Current_Folder() : Search.Current_Dir);
+        Folders.insert(Folders.end(), Search.Component_Path.begin(), Search.Component_Path.end());
+    }
+    return Folders;
+}
+
 std::string Locate_Library(const std::string& Name, const tLibrary_Search& Search) {
     const std::string Path = Slashed(Name);
     if (Path.empty() || Path.back() == '/')
@@ -106,16 +127,7 @@ std::string Locate_Library(const std::string& Name, const tLibrary_Search& Searc
         Names.push_back(Base.substr(0, Base.size() - 4) + ".so");
     Names.push_back(Base);
 
-    std::vector<std::string> Folders;
-    if (Slash != std::string::npos) {
-        Folders.push_back(Slash == 0 ? "/" : Path.substr(0, Slash));
-    } else {
-        Folders.push_back(Search.Program_Dir);
-        Folders.push_back(Search.Script_Dir);
-        Folders.push_back(Search.Current_Dir.empty() ? Current_Folder() : Search.Current_Dir);
-        Folders.insert(Folders.end(), Search.Component_Path.begin(), Search.Component_Path.end());
-    }
-    for (const std::string& Folder : Folders)
+    for (const std::string& Folder : Library_Folders(Name, Search))
         for (const std::string& Candidate : Names) {
             std::string Found = Match_In_Folder(Folder, Candidate);
             if (!Found.empty()) {
@@ -128,10 +140,80 @@ std::string Locate_Library(const std::string& Name, const tLibrary_Search& Searc
     return {};
 }
 
-void* Open_Library(const std::string& Path) {
-    if (Path.empty())
+std::string Plugin_File_Problem(const std::string& Path) {
+    const int Handle = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Handle < 0)
+        return "cannot be opened";
+    struct Closer {
+        int Handle;
+        ~Closer() { ::close(Handle); }
+    } Close_At_End{Handle};
+    struct stat Info;
+    if (fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode))
+        return "not a regular file";
+    const uint64_t Size = static_cast<uint64_t>(Info.st_size);
+    ElfW(Ehdr) Header;
+    if (Size < sizeof Header || pread(Handle, &Header, sizeof Header, 0) != sizeof Header ||
+        std::memcmp(Header.e_ident, ELFMAG, SELFMAG) != 0)
+        return "not a library (no ELF header)";
+#if defined(__LP64__)
+    constexpr unsigned char Own_Class = ELFCLASS64;
+#else
+    constexpr unsigned char Own_Class = ELFCLASS32;
+#endif
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr unsigned char Own_Data = ELFDATA2LSB;
+#else
+    constexpr unsigned char Own_Data = ELFDATA2MSB;
+#endif
+#if defined(__x86_64__)
+    constexpr int Own_Machine = EM_X86_64;
+#elif defined(__aarch64__)
+    constexpr int Own_Machine = EM_AARCH64;
+#elif defined(__i386__)
+    constexpr int Own_Machine = EM_386;
+#else
+    constexpr int Own_Machine = -1; // not checked
+#endif
+    if (Header.e_ident[EI_CLASS] != Own_Class || Header.e_ident[EI_DATA] != Own_Data ||
+        (Own_Machine >= 0 && Header.e_machine != Own_Machine))
+        return "not a library for this machine";
+    if (Header.e_type != ET_DYN)
+        return "not a shared library";
+    if (Header.e_phentsize != sizeof(ElfW(Phdr)) || Header.e_phnum == 0)
+        return "damaged library (bad program headers)";
+    const uint64_t Table_End =
+        static_cast<uint64_t>(Header.e_phoff) + uint64_t{Header.e_phnum} * sizeof(ElfW(Phdr));
+    if (Header.e_phoff < sizeof Header || Table_End > Size)
+        return "damaged library (program headers past the end of the file)";
+    for (unsigned I = 0; I < Header.e_phnum; ++I) {
+        ElfW(Phdr) Segment;
+        const off_t At = static_cast<off_t>(Header.e_phoff + I * sizeof Segment);
+        if (pread(Handle, &Segment, sizeof Segment, At) != sizeof Segment)
+            return "damaged library (unreadable program headers)";
+        const uint64_t Offset = Segment.p_offset, Length = Segment.p_filesz;
+        if (Offset > Size || Length > Size - Offset)
+            return "damaged library (cut short: a segment lies past the end of the file)";
+    }
+    return {};
+}
+
+void* Open_Library(const std::string& Path, std::string* Error) {
+    auto Fail = [&](const std::string& Why) -> void* {
+        if (Error != nullptr)
+            *Error = Why;
         return nullptr;
-    return dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    };
+    if (Path.empty())
+        return Fail("not found");
+    if (const std::string Problem = Plugin_File_Problem(Path); !Problem.empty())
+        return Fail(Problem);
+    void* Handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (Handle == nullptr) {
+        const char* Text = dlerror();
+        return Fail(Text != nullptr ? Text : "the loader refused it");
+    }
+    return Handle;
 }
 
 void* Library_Symbol(void* Handle, const char* Name) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,12 +104,23 @@ std::string Settings_File_Path(const std::string& Program_Dir) {
     return Base + "/vuxalon/VUX.cfg";
 }
 
-void Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator) {
+std::string Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator) {
     Source.Clear();
     Emulator.Clear();
+    std::error_code Error;
+    const fs::file_status Status = fs::status(Path, Error);
+    if (Error || !fs::exists(Status))
+        return {};
+    if (!fs::is_regular_file(Status))
+        return "The settings file " + Path + " is not a regular file; it is not used";
+    // Two lists of nine names: anything this large is not a settings file.
+    constexpr std::uintmax_t Largest = 1 << 20;
+    const std::uintmax_t Size = fs::file_size(Path, Error);
+    if (Error || Size > Largest)
+        return "The settings file " + Path + " is too large; it is not used";
     std::ifstream In(Path, std::ios::binary);
     if (!In)
-        return;
+        return {};
     size_t Sources = 0, Emulators = 0;
     std::string Line;
     while (std::getline(In, Line)) {
@@ -124,12 +136,16 @@ void Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& 
         else if (Line[0] == 'E' && Emulators < Emulator.Entries.size())
             Emulator.Entries[Emulators++] = TReopen_List::tEntry{true, File};
     }
+    return {};
 }
 
 bool Write_Settings(const std::string& Path, const TReopen_List& Source,
                     const TReopen_List& Emulator) {
     std::error_code Error;
     const fs::path Target(Path);
+    const fs::file_status Status = fs::status(Target, Error);
+    if (!Error && fs::exists(Status) && !fs::is_regular_file(Status))
+        return false;
     if (Target.has_parent_path())
         fs::create_directories(Target.parent_path(), Error);
     const std::string Temporary = Path + ".tmp";

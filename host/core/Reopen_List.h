@@ -39,9 +39,12 @@ public:
 std::string Settings_File_Path(const std::string& Program_Dir);
 
 // Reads the settings file into the two lists (each filled in file order, at most nine entries);
-// a missing or unreadable file leaves them empty, unknown lines are skipped.
-void Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator);
+// a missing or unreadable file leaves them empty, unknown lines are skipped. A name that is not
+// a regular file (a device, a FIFO) or a file far too large to be settings is not read: the
+// result is then the reason, else empty.
+std::string Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator);
 // Writes every visible source entry, then every visible emulator entry, one caption per line
-// with CR LF line ends, through a temporary file renamed over the old one. False on failure.
+// with CR LF line ends, through a temporary file renamed over the old one. False on failure,
+// and when Path names something other than a regular file (it is never replaced).
 bool Write_Settings(const std::string& Path, const TReopen_List& Source,
                     const TReopen_List& Emulator);

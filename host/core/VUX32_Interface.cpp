@@ -84,7 +84,12 @@ TCOM_Stream* TVUX32_Interface::File_Stream(const std::string& Given) {
 }
 
 void TVUX32_Interface::Hide(bool Flag) {
-    Safe_Void([&] { _Host.Shell.Set_Main_Visible(Flag); });
+    Safe_Void([&] {
+        _Host.Shell.Set_Main_Visible(Flag);
+        // Brought up for the user (the Sol-20 console's Debug): in front, with the focus.
+        if (Flag)
+            _Host.Shell.Focus_Main();
+    });
 }
 
 void TVUX32_Interface::Idle(TComponent* Component) {
@@ -102,6 +107,8 @@ void TVUX32_Interface::Idle(TComponent* Component) {
         _Host.Shell.Process_Events();
         if (Unowned_Run)
             X.End_Unowned_Run();
+        else
+            X.Live_Refresh();
         if (Component == nullptr)
             return;
         if (Known_Before && _Host.Registry.Index_Of(Component) < 0)
@@ -114,6 +121,8 @@ void TVUX32_Interface::Report(TComponent* Component, const char* Text, int32_t S
     // Severities outside the scale count as errors; they never index anything.
     if (Severity < Severity_Information || Severity > Severity_Fatal)
         Severity = Severity_Error;
+    if (Severity >= Severity_Error)
+        ++Errors_Reported;
     _Host.Dialogs.Show_Message(_Host.Registry.Full_Name(Component) + ": " + Text_Of(Text));
     if (Severity == Severity_Fatal) {
         if (_Host.Execution.In_Execution) {

@@ -45,6 +45,8 @@ public:
     std::string Address_Text(int64_t Address) const;
 
     std::vector<TComponent*> Signal_Components;
+    // Messages of severity 2 (error) or more reported by components so far.
+    int32_t Errors_Reported = 0;
     std::vector<std::string> Traces;
     size_t Trace_Position = 0;
 

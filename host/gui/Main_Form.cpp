@@ -71,7 +71,10 @@ TMain_Form::TMain_Form(TUser_Dialogs* Dialogs, tMain_Form_Options Options, QWidg
 
     // Start-up: the reopen lists, the default memory, the memory view, the command-line script.
     _Settings_File = Settings_File_Path(_Host->Options.Program_Dir);
-    Read_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
+    if (const std::string Refused =
+            Read_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
+        !Refused.empty())
+        _Host->Dialogs.Show_Message(Refused);
     Reopen_Lists_Changed();
     _Host->Start();
     Default_Memory_Menu->setEnabled(_Host->Registry.Main_Memory != nullptr);
@@ -305,6 +308,23 @@ void TMain_Form::Build_Layout() {
 void TMain_Form::Open_Emulator(const std::string& File) {
     if (File.empty())
         return;
+    if (const std::string Why = _Host->Script.Refusal(); !Why.empty()) {
+        _Host->Dialogs.Show_Message(Why);
+        return;
+    }
+    // A script over a machine already loaded would rename its components and rewire the old
+    // ones: the user chooses.
+    if (!_Host->Registry.Component_List.empty()) {
+        const tAnswer Answer = _Host->Dialogs.Ask(
+            "Open emulator",
+            "Components are loaded. Unload them before running " +
+                QFileInfo(Q(File)).fileName().toStdString() + "?",
+            tQuestion_Buttons::Yes_No_Cancel);
+        if (Answer == tAnswer::Cancel)
+            return;
+        if (Answer == tAnswer::Yes && !_Host->Registry.Unload_All())
+            return;
+    }
     const QFileInfo Info(Q(File));
     if (Info.exists())
         QDir::setCurrent(Info.absolutePath());
@@ -316,6 +336,11 @@ void TMain_Form::Open_Emulator(const std::string& File) {
 }
 
 void TMain_Form::OpenEmulator1Click() {
+    // Refused before the file is asked for.
+    if (const std::string Why = _Host->Script.Refusal(); !Why.empty()) {
+        _Host->Dialogs.Show_Message(Why);
+        return;
+    }
     Open_Emulator(_Host->Dialogs.Open_File_Name("Open emulator", "VUX files|*.vux", "vux"));
 }
 
@@ -467,7 +492,12 @@ void TMain_Form::CB_Idle() {
         if (!_Close_Requested)
             return false;
         if (_Host->Execution.In_Execution || _Host->Script.Running()) {
-            // Asked again shortly: a run the host did not start ends without telling it.
+            // The CPU is stopped first; the window closes once Run has returned. Asked again
+            // shortly: a run the host did not start ends without telling it.
+            if (_Host->Execution.In_Execution) {
+                _Host->Execution.Close_After_Run = true;
+                _Host->Execution.Pause();
+            }
             _Idle_Timer->start(20);
             return false;
         }
@@ -494,8 +524,10 @@ void TMain_Form::Process_Events() { QCoreApplication::processEvents(QEventLoop::
 void TMain_Form::Set_Main_Visible(bool Visible) { setVisible(Visible); }
 
 void TMain_Form::Focus_Main() {
-    activateWindow();
+    if (isMinimized())
+        showNormal();
     raise();
+    activateWindow();
 }
 
 void TMain_Form::Request_Close() {
@@ -661,12 +693,23 @@ void TMain_Form::Source_Filter_Changed(const std::string& Filter) { _Source_Filt
 void TMain_Form::Breakpoint_Lists_Cleared() { Breakpoints->Lists.Master_CPU_Gone(); }
 
 void TMain_Form::Toggle_Embed(TComponent* C) {
-    if (C == nullptr || _Host->Registry.Info_Of(C) == nullptr)
+    if (C == nullptr)
         return;
     TUser_Interface* Window = nullptr;
     Safe_Void([&] { Window = C->User_Interface(); });
     if (Window == nullptr)
         return;
+    if (_Host->Registry.Info_Of(C) == nullptr) {
+        // A component's child (the Sol-20's screen) is embedded by its parent, not by a page of
+        // ours: "Unembed" gives it a window of its own.
+        Safe_Void([&] {
+            if (Window->Get_Parent_Window() != 0) {
+                Window->Set_Parent_Window(0);
+                Window->Set_Hidden(false);
+            }
+        });
+        return;
+    }
     auto* M = static_cast<QMenu*>(_Host->Registry.Info_Of(C)->Menu);
     QAction* Embed = M != nullptr ? M->findChild<QAction*>("Embed") : nullptr;
     auto Page = _Embedded_Pages.find(C);

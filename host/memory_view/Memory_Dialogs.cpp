@@ -90,6 +90,18 @@ void TMemory_Dialog::Beep_On_Refusal(QLineEdit* Edit) {
     connect(Edit, &QLineEdit::inputRejected, this, [this] { _Hooks.Do_Beep(); });
 }
 
+void TMemory_Dialog::Focus_Field(QLineEdit* Edit, QWidget* Field) {
+    // The buttons were made first: without this the first of them would take the focus, and
+    // a blank typed into the field would press it.
+    for (QPushButton* Button : _Buttons->findChildren<QPushButton*>())
+        Button->setAutoDefault(false);
+    OK_Button()->setDefault(true);
+    QWidget* Owner = Field != nullptr ? Field : Edit;
+    setTabOrder(Owner, _Buttons);
+    Owner->setFocus(Qt::OtherFocusReason);
+    Edit->selectAll();
+}
+
 // --- Choose radix ----------------------------------------------------------
 
 TChoose_Radix_Dialog::TChoose_Radix_Dialog(TChoose_Radix_Model& Model,
@@ -110,6 +122,7 @@ TChoose_Radix_Dialog::TChoose_Radix_Dialog(TChoose_Radix_Model& Model,
     // The editor's own signal: the spin box reports only texts that make a value.
     connect(_Spin->Edit(), &QLineEdit::textChanged, this, &TChoose_Radix_Dialog::Text_Changed);
     Text_Changed(_Spin->text());
+    Focus_Field(_Spin->Edit(), _Spin);
 }
 
 void TChoose_Radix_Dialog::Text_Changed(const QString& Text) {
@@ -142,6 +155,7 @@ TGoto_Address_Dialog::TGoto_Address_Dialog(TGoto_Model& Model, const TMemory_Vie
     Beep_On_Refusal(_Box->lineEdit());
     connect(_Box, &QComboBox::editTextChanged, this, &TGoto_Address_Dialog::Text_Changed);
     Text_Changed(_Box->currentText());
+    Focus_Field(_Box->lineEdit(), _Box);
 }
 
 void TGoto_Address_Dialog::Text_Changed(const QString& Text) {
@@ -194,6 +208,7 @@ TFind_Data_Dialog::TFind_Data_Dialog(TFind_Model& Model, const TMemory_View_Hook
             [this](bool On) { _Model.Case_Sensitive = On; });
     connect(_Little_Endian, &QCheckBox::toggled, this,
             [this](bool On) { _Model.Little_Endian = On; });
+    Focus_Field(_Edit);
 }
 
 void TFind_Data_Dialog::Show_Model() {
@@ -262,6 +277,7 @@ TModify_Memory_Dialog::TModify_Memory_Dialog(TModify_Model& Model, const TMemory
     connect(_Data, &QLineEdit::textChanged, this, &TModify_Memory_Dialog::Fields_Changed);
     connect(_Literal, &QCheckBox::toggled, this, &TModify_Memory_Dialog::Fields_Changed);
     Fields_Changed();
+    Focus_Field(_Address);
 }
 
 void TModify_Memory_Dialog::Fields_Changed() {

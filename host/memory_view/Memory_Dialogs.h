@@ -70,6 +70,9 @@ protected:
                    const TMemory_View_Hooks& Hooks, QWidget* Parent);
     // Connects a line edit's refused keystrokes to the beep.
     void Beep_On_Refusal(QLineEdit* Edit);
+    // The dialog opens with the keyboard in Edit (Field, when given, is the widget that owns
+    // it), its text selected, and Enter pressing OK.
+    void Focus_Field(QLineEdit* Edit, QWidget* Field = nullptr);
     QDialogButtonBox* Buttons() const { return _Buttons; }
     const TMemory_View_Hooks& _Hooks;
 

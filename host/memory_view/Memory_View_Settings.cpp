@@ -30,6 +30,20 @@ void TMemory_View_Settings::Set_Low(int64_t Address) {
 void TMemory_View_Settings::Reset_Range() {
     Low_Physical_Address = 0;
     High_Physical_Address = std::numeric_limits<int64_t>::max();
+    High_Given = false;
+}
+
+bool TMemory_View_Settings::Follow_CPU_High(int64_t CPU_High) {
+    if (High_Given)
+        return false;
+    const int64_t High = CPU_High > Low_Physical_Address ? CPU_High
+                                                         : std::numeric_limits<int64_t>::max();
+    if (High == High_Physical_Address)
+        return false;
+    High_Physical_Address = High;
+    if (Home_Index > High)
+        Home_Index = Low_Physical_Address;
+    return true;
 }
 
 int32_t TMemory_View_Settings::Checked_Base() const {

@@ -23,6 +23,7 @@ struct TMemory_View_Settings {
     int64_t Low_Physical_Address = 0; // scroll positions count from here
     int64_t High_Physical_Address = std::numeric_limits<int64_t>::max();
     int64_t Home_Index = 0; // the first byte shown (top left)
+    bool High_Given = false; // HIGH set the high bound (else it follows the master CPU)
 
     // RADIX: 2..50. False, and nothing changes, outside that range.
     bool Set_Radix(int32_t Value);
@@ -35,7 +36,13 @@ struct TMemory_View_Settings {
     // LOW: the low bound, and the view moves there.
     void Set_Low(int64_t Address);
     // HIGH: the high bound.
-    void Set_High(int64_t Address) { High_Physical_Address = Address; }
+    void Set_High(int64_t Address) {
+        High_Physical_Address = Address;
+        High_Given = true;
+    }
+    // Without a HIGH, the high bound follows the master CPU's address space (its highest
+    // memory address, or the largest signed 64-bit address without a CPU). True when it moved.
+    bool Follow_CPU_High(int64_t CPU_High);
     // The range after everything was unloaded: 0 to the largest signed 64-bit address.
     void Reset_Range();
 

@@ -3,8 +3,10 @@
 #include "tests/host/Host_Test_Support.h"
 
 #include <chrono>
+#include <csignal>
 
 #include "host/core/Batch_Run.h"
+#include "host/core/Stop_Signals.h"
 
 namespace {
 
@@ -140,6 +142,60 @@ TEST_F(Batch_Test, A_Fatal_Error_During_The_Run_Gives_Status_1) {
     });
     EXPECT_EQ(Run("LOAD Probe_CPU\nRUN\n"), Exit_Script_Failed);
     EXPECT_THAT(Dialogs.Messages, ElementsAre("PCPU: melted"));
+}
+
+// A component's error lets the run go on but makes the outcome an error; a warning does not.
+TEST_F(Batch_Test, Errors_Reported_By_Components_Give_Status_1_After_The_Whole_Run) {
+    struct tCase {
+        int32_t Severity;
+        int Status;
+    } Cases[] = {{0, Exit_Clean}, {1, Exit_Clean}, {2, Exit_Script_Failed}, {7, Exit_Script_Failed}};
+    for (const tCase& C : Cases) {
+        SCOPED_TRACE(C.Severity);
+        static int32_t Severity;
+        Severity = C.Severity;
+        TRecording_Dialogs Own_Dialogs;
+        TBatch_Shell Own_Shell{[] {}};
+        TVUX32_Host Own_Host(Own_Shell, Own_Dialogs, Options());
+        Own_Host.Registry.Default_Memory_Library = "Probe_Memory";
+        Current = &Own_Host;
+        CPU.Clear();
+        // The error comes early; the CPU then runs on until it halts.
+        CPU.Set_Run_Hook([](TComponent* Self, int32_t I) {
+            if (I == 1)
+                Current->UI.Log_Error(Self, "bad block", Severity);
+            if (I == 50)
+                TProbe_Library("Probe_CPU.so", false).Set_Halted(Self, true);
+        });
+        tCommand_Line L;
+        L.Script = Scratch.Write("batch.vux", "LOAD Probe_CPU\nRUN\n");
+        L.Has_Script = L.Batch = true;
+        std::FILE* Sink = std::tmpfile();
+        EXPECT_EQ(Run_Batch(Own_Host, Own_Shell, L, Sink), C.Status);
+        std::fclose(Sink);
+        EXPECT_THAT(Own_Dialogs.Messages, ElementsAre("PCPU: bad block"));
+        EXPECT_THAT(CPU.Lines_With("Run"), ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
+    }
+}
+
+// SIGINT or SIGTERM: the CPU stops, the printout still comes, the status is 1.
+TEST_F(Batch_Test, A_Stop_Signal_Stops_The_CPU_And_Still_Prints) {
+    Install_Stop_Signals();
+    Clear_Stop_Signal();
+    CPU.Set_Run_Hook([](TComponent*, int32_t I) {
+        if (I == 5)
+            raise(SIGTERM);
+    });
+    tCommand_Line L;
+    L.Print_Registers = true;
+    EXPECT_EQ(Run("LOAD Probe_CPU\nRUN\n", L), Exit_Script_Failed);
+    EXPECT_TRUE(Stop_Signal_Received());
+    Clear_Stop_Signal();
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    EXPECT_THAT(CPU.Lines_With("Run"), ElementsAre("PCPU#1 Run", "PCPU#1 Run returns"));
+    EXPECT_THAT(Dialogs.Messages, ElementsAre("stopped by a signal"));
+    EXPECT_EQ(Printed.rfind("PCPU\n", 0), 0u) << Printed;
 }
 
 TEST_F(Batch_Test, A_Component_Ending_The_Emulation_Ends_The_Run_Cleanly) {

@@ -38,7 +38,7 @@ TEST_F(Emulator_Script_Test, Display_Keywords_Set_The_Memory_View) {
 }
 
 TEST_F(Emulator_Script_Test, Caption_Hide_And_Run) {
-    ASSERT_TRUE(Run_Script("CAPTION \"Sol-20 machine\"\nHIDE\nRUN\n"));
+    ASSERT_TRUE(Run_Script("LOAD Probe_CPU\nCAPTION \"Sol-20 machine\"\nHIDE\nRUN\n"));
     EXPECT_EQ(Shell.Caption, "Sol-20 machine");
     EXPECT_TRUE(Host.Execution._Hide);
     EXPECT_TRUE(Host.Execution.Start_Execution);
@@ -68,9 +68,10 @@ TEST_F(Emulator_Script_Test, Failures_Give_Their_Message_And_End_The_Script) {
         {"LOAD Probe_Device /NAME X\n", "Expected \"=\", found \"X\""},
         {"LOAD Probe_Device /NAME\n", "Expected \"=\", found \"\""},
         {"UNLOAD NEVER\n", "Unknown component on Unload: NEVER"},
-        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll"},
+        // Messages ending in "(searched " go on with the folders searched.
+        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll: not found (searched "},
         // A dotted name must be quoted: the dot reads as a command of its own.
-        {"LOAD board.dll\n", "Load failure for BOARD.dll"},
+        {"LOAD board.dll\n", "Load failure for BOARD.dll: not found (searched "},
         // A set-up string must be in double quotes.
         {"LOAD Probe_Device 'fast'\n", "Unknown emulator command: 'fast'"},
         // Truncated scripts.
@@ -85,7 +86,11 @@ TEST_F(Emulator_Script_Test, Failures_Give_Their_Message_And_End_The_Script) {
         SCOPED_TRACE(C.Script);
         Dialogs.Messages.clear();
         EXPECT_FALSE(Run_Script(C.Script));
-        EXPECT_THAT(Dialogs.Messages, ElementsAre(C.Message));
+        const std::string Message = C.Message;
+        if (Message.ends_with("(searched "))
+            EXPECT_THAT(Dialogs.Messages, ElementsAre(::testing::StartsWith(Message)));
+        else
+            EXPECT_THAT(Dialogs.Messages, ElementsAre(Message));
     }
 }
 

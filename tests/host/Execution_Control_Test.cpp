@@ -59,11 +59,18 @@ TEST_F(Execution_Control_Test, Commands_Without_A_CPU_Do_Nothing) {
     Host.Execution.Step_Over();
     Host.Execution.Pause();
     EXPECT_TRUE(Shell.Status.empty());
-    // RUN in a script without a CPU starts nothing.
-    ASSERT_TRUE(Run_Script("LOAD Probe_Device\nRUN\n"));
+    // RUN in a script without a CPU is an error; a CPU unloaded after RUN starts nothing
+    // and says so.
+    EXPECT_FALSE(Run_Script("LOAD Probe_Device\nRUN\n"));
+    EXPECT_EQ(Last_Message(), "No CPU to run");
+    EXPECT_FALSE(Host.Execution.Start_Execution);
+    Dialogs.Messages.clear();
+    ASSERT_TRUE(Run_Script("LOAD Probe_CPU\nRUN\nUNLOAD_ALL\n"));
+    EXPECT_TRUE(Host.Execution.Start_Execution);
     Host.Execution.Idle_Pass(Tick_Count());
     EXPECT_TRUE(Shell.Status.empty());
     EXPECT_FALSE(Host.Execution.Start_Execution);
+    EXPECT_THAT(Dialogs.Messages, ::testing::ElementsAre("No CPU to run"));
 }
 
 TEST_F(Execution_Control_Test, Steps_Reset_And_Restart_Reach_The_CPU) {

@@ -3,6 +3,7 @@
 // idle handler, closing while running, and the settings file written at the end and read back.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -253,6 +254,7 @@ TEST_F(Main_Form_Test, Script_Failures_Show_Their_Message_And_Leave_The_Window_U
     Open(*Form, Scratch.Write("bad.vux", "LOAD Probe_CPU\nLOAD No_Instance\n"));
     EXPECT_THAT(Dialogs.Messages, ::testing::ElementsAre("Not a valid VUX component: NO_INSTANCE.dll"));
     EXPECT_TRUE(Form->Run_Menu->isEnabled());
+    Dialogs.Answers = {tAnswer::No}; // run it over the loaded CPU
     Open(*Form, Scratch.Path + "/missing.vux");
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
     Dialogs.Next_File.clear();
@@ -329,6 +331,136 @@ TEST_F(Main_Form_Test, Embed_Takes_A_Screen_Window_Into_A_Page_And_Back) {
     QTest::qWait(20);
     EXPECT_EQ(Form->Page_Control->count(), Pages);
     EXPECT_TRUE(Form->Host().Registry.Component_List.empty());
+}
+
+} // namespace
+
+// Faults a user met in the main window.
+namespace {
+
+// A component's "end the emulation" (the Sol-20 console's Exit) while the machine runs from a
+// start-up script: the CPU is stopped, and the window closes once Run has returned.
+TEST_F(Main_Form_Test, Ending_The_Emulation_While_Running_Stops_The_CPU_And_Closes) {
+    tMain_Form_Options Options;
+    Options.Has_Startup_Script = true;
+    Options.Startup_Script = Scratch.Write("start.vux", "LOAD Probe_CPU\nRUN\n");
+    Options.Program_Dir = VUX_BIN_DIR;
+    Options.Default_Memory_Library = "Probe_Memory";
+    TMain_Form Form(&Dialogs, Options);
+    bool Closed = false;
+    QObject::connect(&Form, &TMain_Form::Closed, [&] { Closed = true; });
+    QTimer::singleShot(100, &Form, [&] { Form.Host().UI.Terminate(); });
+    Form.show();
+    // The termination delay is half a second; the probe CPU would give up by itself after ten.
+    for (int I = 0; I < 100 && !Closed; ++I)
+        QTest::qWait(50);
+    EXPECT_TRUE(Closed);
+    const std::string J = CPU.Journal();
+    ASSERT_NE(J.find("Run returns"), std::string::npos) << J;
+    ASSERT_NE(J.find("Terminate"), std::string::npos) << J;
+    EXPECT_LT(J.find("Run returns"), J.find("Terminate"));
+}
+
+// Pausing a run the host did not start leaves the register list as the CPU now stands.
+TEST_F(Main_Form_Test, Pausing_A_Run_The_Host_Did_Not_Start_Refreshes_The_Views) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("run.vux", "LOAD Probe_CPU\n"));
+    TComponent* Master = Form->Host().Registry.Master_CPU;
+    ASSERT_NE(Master, nullptr);
+    const std::vector<std::string> Before = Lines(Form->CPU_Status);
+    QTimer::singleShot(50, Form.get(), [&] { Form->Pause1->trigger(); });
+    Master->CPU()->Run();
+    EXPECT_EQ(Text(Form->Status_Fields[2]), "Stopped");
+    EXPECT_EQ(Lines(Form->CPU_Status), Form->Host().Execution.Register_Lines());
+    EXPECT_NE(Lines(Form->CPU_Status), Before);
+}
+
+TEST_F(Main_Form_Test, Open_Emulator_While_Running_Says_Why_And_Keeps_The_Folder) {
+    auto Form = Make_Form();
+    Open(*Form, Scratch.Write("run.vux", "LOAD Probe_CPU\n"));
+    const QString Folder = QDir::currentPath();
+    QDir::setCurrent("/");
+    Dialogs.Messages.clear();
+    const size_t Asked = Dialogs.Titles.size();
+    QTimer::singleShot(50, Form.get(), [&] {
+        Open(*Form, Scratch.Write("other.vux", "CAPTION Other\n"));
+        Form->EReopen_Menus[0]->trigger();
+        Form->Pause1->trigger();
+    });
+    Form->Execute1->trigger();
+    const QString After = QDir::currentPath();
+    QDir::setCurrent(Folder);
+    EXPECT_EQ(After, "/");
+    EXPECT_EQ(Dialogs.Titles.size(), Asked); // refused before a file is asked for
+    EXPECT_THAT(Dialogs.Messages,
+                ::testing::ElementsAre("An emulator cannot be opened while the machine runs: pause it first",
+                                       "An emulator cannot be opened while the machine runs: pause it first"));
+    EXPECT_NE(Form->windowTitle(), "OTHER");
+}
+
+TEST_F(Main_Form_Test, Opening_A_Script_Over_Loaded_Components_Asks_First) {
+    auto Form = Make_Form();
+    const std::string Script = Scratch.Write("machine.vux", "LOAD Probe_CPU /NAME=CPU\nLOAD Probe_Device\n");
+    Open(*Form, Script);
+    EXPECT_TRUE(Dialogs.Questions.empty()); // nothing loaded yet: no question
+    auto Names = [&] {
+        std::vector<std::string> N;
+        for (const TRegistered_Component& R : Form->Host().Registry.Component_List)
+            N.push_back(R.Name);
+        return N;
+    };
+    struct tCase {
+        tAnswer Answer;
+        std::vector<std::string> Names;
+    } Cases[] = {
+        {tAnswer::Cancel, {"CPU", "PROBE"}},
+        {tAnswer::Yes, {"CPU", "PROBE"}},
+        {tAnswer::No, {"CPU", "PROBE", "CPU2", "PROBE2"}},
+    };
+    for (const tCase& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Answer));
+        Dialogs.Questions.clear();
+        Dialogs.Answers = {C.Answer};
+        Open(*Form, Script);
+        QTest::qWait(10);
+        EXPECT_THAT(Dialogs.Questions, ::testing::ElementsAre(
+            "Open emulator: Components are loaded. Unload them before running machine.vux?"));
+        EXPECT_EQ(Names(), C.Names);
+    }
+    EXPECT_EQ(CPU.Live(), 2);
+}
+
+TEST_F(Main_Form_Test, A_Component_Showing_The_Debugger_Raises_And_Activates_The_Window) {
+    auto Form = Make_Form();
+    QWidget Other;
+    Other.show();
+    Other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+    Form->hide();
+    Form->Host().UI.Hide(true);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
+
+// A screen embedded by its parent component (as the Sol-20 holds its VDM-1) asks to be taken out.
+TEST_F(Main_Form_Test, Unembed_Gives_A_Child_Screen_A_Window_Of_Its_Own) {
+    auto Form = Make_Form();
+    TProbe_Library Screen("Probe_Screen.so");
+    ASSERT_NE(Screen.Handle, nullptr);
+    auto Make = reinterpret_cast<TComponent* (*)(int32_t, TUI_Interface*)>(dlsym(Screen.Handle, "Make_Instance"));
+    ASSERT_NE(Make, nullptr);
+    TComponent* Child = Make(7, &Form->Host().UI);
+    ASSERT_NE(Child, nullptr);
+    QWidget Parent_Panel;
+    TUser_Interface* Window = Child->User_Interface();
+    Window->Set_Parent_Window(reinterpret_cast<uintptr_t>(&Parent_Panel));
+    ASSERT_NE(Window->Get_Parent_Window(), 0u);
+    const int Pages = Form->Page_Control->count();
+    Form->Host().UI.Toggle_Embed(Child);
+    EXPECT_EQ(Window->Get_Parent_Window(), 0u);
+    EXPECT_EQ(Parent_Panel.findChild<QWidget*>("Probe_Screen_Label"), nullptr);
+    EXPECT_EQ(Form->Page_Control->count(), Pages);
+    Child->Terminate();
 }
 
 } // namespace

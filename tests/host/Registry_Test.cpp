@@ -1,5 +1,7 @@
 // The registry through real scripts and real plug-ins: naming, wiring to the default memory,
 // the master CPU, removal and its guards, load failures, and memory access for the views.
+#include <limits>
+
 #include "tests/host/Host_Test_Support.h"
 
 #include <algorithm>
@@ -173,15 +175,15 @@ TEST_F(Registry_Test, Load_Failures_Give_Their_Message_And_Leave_The_Host_Usable
         const char* Script;
         const char* Message;
     } Cases[] = {
-        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll"},
+        {"LOAD NOSUCH\n", "Load failure for NOSUCH.dll: not found (searched " VUX_BIN_DIR ", "},
         {"LOAD \"No_Instance.so\"\n", "Not a valid VUX component: No_Instance.so"},
         {"LOAD Null_Instance\n", "Component creation failure: NULL_INSTANCE.dll"},
-        {"LOAD \"Registry_Test.cpp\"\n", "Load failure for Registry_Test.cpp"},
+        {"LOAD \"Registry_Test.cpp\"\n", "Load failure for Registry_Test.cpp: not found (searched "},
     };
     for (const tCase& C : Cases) {
         SCOPED_TRACE(C.Script);
         EXPECT_FALSE(Run_Script(C.Script));
-        EXPECT_EQ(Last_Message(), C.Message);
+        EXPECT_THAT(Last_Message(), ::testing::StartsWith(C.Message));
         EXPECT_TRUE(Host.Registry.Component_List.empty());
     }
     EXPECT_TRUE(Run_Script("LOAD Probe_Device\n"));
@@ -280,6 +282,34 @@ TEST_F(Registry_Test, The_Real_Default_Memory_And_8080_Load_When_Built) {
     ASSERT_TRUE(Real.Registry.Examine_Memory(0x100, Byte));
     EXPECT_EQ(Byte, 0x76);
     EXPECT_TRUE(D.Messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Without HIGH the memory view's high bound is the master CPU's highest address; a HIGH of
+// the script's own wins; unloading everything gives the whole range back.
+TEST_F(Registry_Test, The_View_Bounds_Follow_The_Master_CPU_Unless_HIGH_Was_Given) {
+    if (!Have_Plugin("I8080.so"))
+        GTEST_SKIP() << "I8080.so not built";
+    const int64_t Whole = std::numeric_limits<int64_t>::max();
+    struct tCase {
+        const char* Script;
+        int64_t High;
+    } Cases[] = {
+        {"LOAD I8080\n", 0xFFFF},
+        {"RADIX 16\nHIGH 1FFF\nLOAD I8080\n", 0x1FFF},
+        {"LOAD I8080\nRADIX 16\nHIGH 3FFF\n", 0x3FFF},
+        {"LOAD Probe_Device\n", Whole},
+    };
+    for (const tCase& C : Cases) {
+        SCOPED_TRACE(C.Script);
+        ASSERT_TRUE(Run_Script(C.Script)) << Last_Message();
+        EXPECT_EQ(Host.Display.High_Physical_Address, C.High);
+        ASSERT_TRUE(Run_Script("UNLOAD_ALL\n"));
+        EXPECT_EQ(Host.Display.High_Physical_Address, Whole);
+    }
 }
 
 } // namespace

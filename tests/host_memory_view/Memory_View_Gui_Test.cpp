@@ -436,3 +436,52 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Each dialog that reads a value opens with the keyboard in its field, the text selected: what
+// the user types goes there (a blank included) and Enter presses OK.
+TEST_F(Gui_Fixture, Dialogs_Open_With_The_Focus_In_Their_Field) {
+    Settings.Base = 16;
+    Settings.High_Physical_Address = 0xFFFF;
+    Main.Put(0x345, std::string("\xCD\x28", 2));
+    auto View = Make_View(Space);
+    View->show();
+    struct tCase {
+        const char* Action;
+        const char* Typed;
+    } Cases[] = {{"Gotoaddress1", "2A0"}, {"Find1", "CD 28"}, {"Other1", "8"}};
+    for (const tCase& C : Cases) {
+        SCOPED_TRACE(C.Action);
+        QString Field_Text, Selected, After_Typing;
+        bool Still_Open = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* Dialog = QApplication::activeModalWidget();
+            QWidget* Focus = Dialog != nullptr ? Dialog->focusWidget() : nullptr;
+            // A line edit, or the combo or spin box that owns one.
+            auto* Edit = qobject_cast<QLineEdit*>(Focus);
+            if (Edit == nullptr && Focus != nullptr && qobject_cast<QPushButton*>(Focus) == nullptr)
+                Edit = Focus->findChild<QLineEdit*>();
+            if (Dialog == nullptr || Edit == nullptr) {
+                ADD_FAILURE() << "no dialog, or the focus is not in a field";
+                if (Dialog != nullptr) Dialog->close();
+                return;
+            }
+            Field_Text = Edit->text();
+            Selected = Edit->selectedText();
+            QTest::keyClicks(Focus, C.Typed);
+            After_Typing = Edit->text();
+            Still_Open = Dialog->isVisible();
+            QTest::keyClick(Focus, Qt::Key_Return);
+            if (Dialog->isVisible()) {
+                ADD_FAILURE() << "Enter did not close the dialog";
+                Dialog->close();
+            }
+        });
+        Action(*View, C.Action)->trigger();
+        EXPECT_EQ(Selected, Field_Text);
+        EXPECT_EQ(After_Typing, QString::fromLatin1(C.Typed));
+        EXPECT_TRUE(Still_Open);
+    }
+    // Goto went to 2A0; Find then found CD 28 from there; the radix became 8.
+    EXPECT_EQ(Settings.Home_Index, 0x345);
+    EXPECT_EQ(Settings.Base, 8);
+}
