@@ -65,3 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Every option: upper case, no blanks, no controls.
         tEdit_Case{" raster\r\n", Edit_All, "RASTER"},
         tEdit_Case{" 0x1f ,", Edit_All, "0X1F,"}));
+
+TEST(Upper, Only_Ascii_Letters_Change) {
+    EXPECT_EQ(Upper("Tape1 'a.b' z_9"), "TAPE1 'A.B' Z_9");
+    EXPECT_EQ(Upper(std::string("\xE4\xF6x", 3)), std::string("\xE4\xF6X", 3));
+    EXPECT_EQ(Upper(""), "");
+}

@@ -168,3 +168,17 @@ TEST(Number_Format, Pads_To_The_Register_Width) {
     EXPECT_EQ(Number_Format(16, 0, "5"), "5");
     EXPECT_EQ(Number_Format(16, -3, "5"), "5");
 }
+
+TEST(Hex, Upper_Case_Digits_Padded_To_A_Width) {
+    struct TCase {
+        uint64_t Value;
+        int32_t Width;
+        const char* Text;
+    } const Cases[] = {
+        {0, 1, "0"},         {0xAB, 1, "AB"},   {10, 4, "000A"},
+        {0x12345, 4, "12345"}, {UINT64_MAX, 1, "FFFFFFFFFFFFFFFF"},
+        {7, 0, "7"},         {7, -3, "7"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(Hex(C.Value, C.Width), C.Text) << C.Value << " " << C.Width;
+}
