@@ -97,6 +97,19 @@ public:
     bool Tracing() const { return _Trace; }
     bool Profiling() const { return _Profiling; }
 
+    // The boundary guard with this component's host and name filled in (the device's role
+    // objects guard through it too).
+    template <class R, class F>
+    R Guard(R Fallback, F&& Body,
+            const std::source_location& Where = std::source_location::current()) noexcept {
+        return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
+    }
+    template <class F>
+    void Guard_Void(F&& Body,
+                    const std::source_location& Where = std::source_location::current()) noexcept {
+        Guarded_Void(_UI, this, std::forward<F>(Body), Where);
+    }
+
 protected:
     // A result of this device's facility.
     tUEC Code(int32_t C) const { return tUEC{_Description.Facility, C}; }
@@ -113,18 +126,6 @@ protected:
     void Answer_Read(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
     // The same write to every input, then every output (what a keyboard sends).
     void Send_To_Peers(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
-
-    // The boundary guard with this component's host and name filled in.
-    template <class R, class F>
-    R Guard(R Fallback, F&& Body,
-            const std::source_location& Where = std::source_location::current()) noexcept {
-        return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
-    }
-    template <class F>
-    void Guard_Void(F&& Body,
-                    const std::source_location& Where = std::source_location::current()) noexcept {
-        Guarded_Void(_UI, this, std::forward<F>(Body), Where);
-    }
 
 private:
     tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component);

@@ -150,10 +150,10 @@ bool Set_Flag(const tSetup_Value&, const tSetup_Option<T>&, T& Settings, std::st
     return true;
 }
 
-// The table's rows as lines of a Markdown table, "| KEYWORD | help |" each, for README.md.
+// The table's rows as a Markdown table, a line "| `KEYWORD` | help |" each, for README.md.
 template <class T> std::string Setup_Help_Table(std::span<const tSetup_Option<T>> Options) {
     std::string Table = "| option | meaning |\n|---|---|\n";
     for (const tSetup_Option<T>& O : Options)
-        Table += std::string("| ") + O.Keyword + " | " + O.Help + " |\n";
+        Table += std::string("| `") + O.Keyword + "` | " + O.Help + " |\n";
     return Table;
 }

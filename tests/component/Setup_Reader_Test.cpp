@@ -150,9 +150,9 @@ TEST(Setup_Reader, Numbers_Take_Radix_Suffixes_Signs_And_Ranges) {
 
 TEST(Setup_Reader, The_Table_Prints_As_The_Readme_Table) {
     EXPECT_EQ(Setup_Help_Table<tSettings>(Options), "| option | meaning |\n|---|---|\n"
-                                                    "| PORT | the control port |\n"
-                                                    "| TITLE | the window's title |\n"
-                                                    "| CLEAR | blanks the screen |\n");
+                                                    "| `PORT` | the control port |\n"
+                                                    "| `TITLE` | the window's title |\n"
+                                                    "| `CLEAR` | blanks the screen |\n");
 }
 
 } // namespace
