@@ -96,6 +96,10 @@ public:
     const std::vector<TComponent*>& Outputs() const { return _Outputs; }
     bool Tracing() const { return _Trace; }
     bool Profiling() const { return _Profiling; }
+    // Host's Log_Error for this component (nothing before Initialize).
+    void Log(const std::string& Text, int32_t Severity) const;
+    // Host's Log_Trace for this component, when tracing is on.
+    void Trace(const std::string& Text) const;
 
     // The boundary guard with this component's host and name filled in (the device's role
     // objects guard through it too).
@@ -114,10 +118,6 @@ protected:
     // A result of this device's facility.
     tUEC Code(int32_t C) const { return tUEC{_Description.Facility, C}; }
 
-    // Host's Log_Error for this component (nothing before Initialize).
-    void Log(const std::string& Text, int32_t Severity) const;
-    // Host's Log_Trace for this component, when tracing is on.
-    void Trace(const std::string& Text) const;
     // Emulated time for a bus access: Block(this, Latency) on the host's clock, if any.
     void Block_For(int32_t Latency);
     // Answers a bus read: Write(Address, Value, Size, IO_Type) on every output, then every
