@@ -24,6 +24,8 @@ std::string What_Was_Caught() {
 
 } // namespace
 
+bool Reporting_Caught_Exception() noexcept { return Reporting; }
+
 std::string Guard_Function_Name(const char* Signature) {
     std::string Text = Signature != nullptr ? Signature : "";
     // One compiler writes "(anonymous namespace)", whose parenthesis is no parameter list.

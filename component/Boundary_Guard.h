@@ -22,6 +22,10 @@ class TUI_Interface;
 void Report_Caught_Exception(TUI_Interface* UI, TComponent* Component,
                              const std::source_location& Where) noexcept;
 
+// True while this library is making such a report: a host that names the component in its
+// message then avoids calling into the component again where it can.
+bool Reporting_Caught_Exception() noexcept;
+
 // "Class::Function" out of a compiler's function signature ("virtual tUEC T::Read(int)").
 std::string Guard_Function_Name(const char* Signature);
 
