@@ -1,13 +1,17 @@
 // The string normaliser, one row per behaviour.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "foundation/Edit.h"
+#include "tests/support/Case_Name.h"
 
 struct tEdit_Case {
     std::string Text;
     int32_t Options;
     std::string Expected;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tEdit_Case& C, std::ostream* Out) { *Out << '"' << C.Text << "\" options " << C.Options; }
 
 class Edit_Cases : public ::testing::TestWithParam<tEdit_Case> {};
 
@@ -64,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         tEdit_Case{"'abc'  ", 128 | 256, "'abc'"},
         // Every option: upper case, no blanks, no controls.
         tEdit_Case{" raster\r\n", Edit_All, "RASTER"},
-        tEdit_Case{" 0x1f ,", Edit_All, "0X1F,"}));
+        tEdit_Case{" 0x1f ,", Edit_All, "0X1F,"}),
+    [](const auto& I) { return Case_Name(I.index, I.param.Text + " " + std::to_string(I.param.Options)); });
 
 TEST(Upper, Only_Ascii_Letters_Change) {
     EXPECT_EQ(Upper("Tape1 'a.b' z_9"), "TAPE1 'A.B' Z_9");

@@ -1,5 +1,6 @@
 // Messages of the error facility, provider registration and the built-in
 // code tables.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "foundation/Error_Facility.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ struct tMessage_Case {
     int32_t Level;
     const char* Expected;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tMessage_Case& C, std::ostream* Out) { *Out << "{" << C.UEC.Facility << ", " << C.UEC.Code << "} level " << C.Level; }
 
 class Error_Text : public ::testing::TestWithParam<tMessage_Case> {
 protected:
@@ -72,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         tMessage_Case{{16, 5}, 2, "Warning 5: VUX Memory - Address out of range"},
         tMessage_Case{{16, 9}, -1, "VUX Memory - Unknown error number 9"},
         tMessage_Case{{16, -1}, -1, "VUX Memory - Unknown error number -1"},
-        tMessage_Case{{0, ENOENT}, -1, "Error 2: MS Windows - No such file or directory"}));
+        tMessage_Case{{0, ENOENT}, -1, "Error 2: MS Windows - No such file or directory"}),
+    [](const auto& I) { return Case_Name(I.index, "F" + std::to_string(I.param.UEC.Facility) + " C" + std::to_string(I.param.UEC.Code) + " L" + std::to_string(I.param.Level)); });
 
 TEST(Ert, Chains_Through_The_System_Facility) {
     EXPECT_STREQ(Ert(2), "RTL - Error 2: MSDOS - File not found");

@@ -1,10 +1,12 @@
 // Base conversion, number reading with radix suffixes, decimal rendering and
 // register padding.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "foundation/Number_Base.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ struct tCvtb_Case {
     int32_t From, To;
     std::string X, Expected; // Expected is the result or the failure message
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tCvtb_Case& C, std::ostream* Out) { *Out << C.X << " from base " << C.From << " to " << C.To; }
 
 class Cvtb_Cases : public ::testing::TestWithParam<tCvtb_Case> {};
 
@@ -57,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         tCvtb_Case{4, 10, std::string(32, '0'), "Numeric error"},
         tCvtb_Case{8, 10, std::string(22, '0'), "Numeric error"},
         tCvtb_Case{10, 16, "10000000000000000000", "Numeric error"},
-        tCvtb_Case{10, 16, std::string(36, '9'), "Numeric error"}));
+        tCvtb_Case{10, 16, std::string(36, '9'), "Numeric error"}),
+    [](const auto& I) { return Case_Name(I.index, std::to_string(I.param.From) + " to " + std::to_string(I.param.To) + " " + I.param.X); });
 
 TEST(Valid_Base, Rules) {
     EXPECT_TRUE(Valid_Base("FF", 16));
@@ -89,6 +94,8 @@ struct tTranslate_Case {
     int64_t Value;
     int32_t Base_Out;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tTranslate_Case& C, std::ostream* Out) { *Out << '"' << C.Text << "\" in base " << C.Base_In; }
 
 class Translate_Value_Cases : public ::testing::TestWithParam<tTranslate_Case> {};
 
@@ -120,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       tTranslate_Case{"19Q", 10, false, 0, 8},
                       tTranslate_Case{"1fh", 10, false, 0, 10},
                       tTranslate_Case{"-1", 10, false, 0, 10},
-                      tTranslate_Case{"7FFFFFFFFFFFFFFH", 10, true, 0x7FFFFFFFFFFFFFF, 16}));
+                      tTranslate_Case{"7FFFFFFFFFFFFFFH", 10, true, 0x7FFFFFFFFFFFFFF, 16}),
+    [](const auto& I) { return Case_Name(I.index, I.param.Text + " in " + std::to_string(I.param.Base_In)); });
 
 TEST(Translate_Value, Value_Beyond_Int64_Is_Numeric_Error) {
     int32_t Base = 10;

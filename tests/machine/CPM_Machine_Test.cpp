@@ -2,6 +2,7 @@
 // (VUXMemory.so) and the CPU (I8080.so) loaded with dlopen, the CPU connected one way to the
 // memory, and a console component of this test answering the CP/M system code's ports,
 // connected to the CPU as a script's CONNECT does. Each program must print its pass text.
+#include <ostream>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,8 @@ struct TProgram_Case {
     const char* File;
     int Minutes; // deadline of the run
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TProgram_Case& C, std::ostream* Out) { *Out << C.File; }
 
 class CPM_Machine : public ::testing::TestWithParam<TProgram_Case> {
 protected:

@@ -1,6 +1,7 @@
 // The parallel side (the printer file), the set-up string and its mistakes, connections, and
 // cables joined to cables: back to back, and a cable plugged into a port that takes the place
 // of the port's own far end.
+#include <ostream>
 #include <QFileDialog>
 #include <cctype>
 
@@ -110,6 +111,8 @@ struct TBad_Setup {
     const char* Text;
     const char* Message;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TBad_Setup& C, std::ostream* Out) { *Out << '"' << C.Text << '"'; }
 
 class Serial_Bad_Setup : public Serial_Test, public ::testing::WithParamInterface<TBad_Setup> {};
 
