@@ -24,13 +24,13 @@ VUX_EXPORT int32_t Facility_Code();
 // Older form of the boundary guard, without a host to report to: what it catches goes to
 // standard error. Use Guarded with the host services (Boundary_Guard.h) or a device's Guard.
 template <class R, class F>
-R Guarded(R Fallback, F &&Body,
-          const std::source_location &Where = std::source_location::current()) noexcept {
+R Guarded(R Fallback, F&& Body,
+          const std::source_location& Where = std::source_location::current()) noexcept {
     return Guarded(nullptr, nullptr, std::move(Fallback), std::forward<F>(Body), Where);
 }
 template <class F>
-void Guarded_Void(F &&Body,
-                  const std::source_location &Where = std::source_location::current()) noexcept {
+void Guarded_Void(F&& Body,
+                  const std::source_location& Where = std::source_location::current()) noexcept {
     Guarded_Void(nullptr, nullptr, std::forward<F>(Body), Where);
 }
 
@@ -43,7 +43,7 @@ concept Component_Class = std::derived_from<T, TComponent> && std::constructible
 // either throws is reported through UI.
 template <Component_Class T>
 TComponent *Make_Component(int32_t Serial_Number, TUI_Interface *UI) noexcept {
-    T *Component = Guarded<T *>(UI, nullptr, nullptr, [&] { return new T(Serial_Number); });
+    T* Component = Guarded<T*>(UI, nullptr, nullptr, [&] { return new T(Serial_Number); });
     if (Component == nullptr) return nullptr;
     const bool Ready =
         Guarded(UI, Component, false, [&] { return Component->Initialize(UI).Code == 0; });

@@ -27,7 +27,6 @@ private:
     std::string _Name;
 };
 
-
 bool Same_Ignoring_Case(const std::string& A, const std::string& B) {
     return A.size() == B.size() && Upper(A) == Upper(B);
 }
@@ -42,7 +41,9 @@ std::string Strip_Double_Quotes(std::string Text) {
     return Text;
 }
 
-int32_t Type_Of(TComponent* C) { return Safe<int32_t>(C, 0, [&] { return C->Component_Type(); }); }
+int32_t Type_Of(TComponent* C) {
+    return Safe<int32_t>(C, 0, [&] { return C->Component_Type(); });
+}
 
 bool Covers(TComponent* C, int64_t Address) {
     return Safe(false, [&] {
@@ -140,8 +141,7 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
     Component_List.push_back({Name, C, Info});
     Safe_Void(C, [&] { C->Set_Parent(&Parent_Component); });
     // Components are promised their set-up before any connection is made.
-    if (!Setup.empty())
-        Safe_Void(C, [&] { C->Set_Up(Setup.c_str()); });
+    if (!Setup.empty()) Safe_Void(C, [&] { C->Set_Up(Setup.c_str()); });
     // The set-up may have ended the component (it then told its parent).
     if (Index_Of(C) < 0)
         return true;
@@ -369,8 +369,7 @@ std::string TComponent_Registry::Full_Name(TComponent* Component) const {
     // A report of what a component threw names it without calling it again: a component
     // that throws from Name would otherwise throw once more for every report about it.
     if (Reporting_Caught_Exception()) {
-        if (auto* Stand_In = dynamic_cast<TNamed_Stand_In*>(Component))
-            return Stand_In->Name();
+        if (auto* Stand_In = dynamic_cast<TNamed_Stand_In*>(Component)) return Stand_In->Name();
         const std::string Registered = Registry_Name(Component);
         return Registered.empty() ? "Emulator" : Registered;
     }
@@ -384,8 +383,7 @@ std::string TComponent_Registry::Full_Name(TComponent* Component) const {
             Result = Result.empty() ? Name : Name + "." + Result;
         C = Safe<TComponent*>(C, nullptr, [&] { return C->Get_Parent(); });
     }
-    if (Result.empty())
-        Result = Registry_Name(Component); // a component without a name of its own
+    if (Result.empty()) Result = Registry_Name(Component); // a component without a name of its own
     return Result.empty() ? "Emulator" : Result;
 }
 

@@ -27,8 +27,7 @@ TVUX32_Host::~TVUX32_Host() {
     Execution.In_Execution = false;
     Execution.In_Assembly = false;
     Shutdown();
-    if (Safe_Call_Host() == &UI)
-        Set_Safe_Call_Host(nullptr);
+    if (Safe_Call_Host() == &UI) Set_Safe_Call_Host(nullptr);
 }
 
 void TVUX32_Host::Start() { Registry.Load_Default_Memory(); }

@@ -17,7 +17,6 @@ namespace {
 
 std::string Text_Of(const char* Text) { return Text != nullptr ? Text : ""; }
 
-
 } // namespace
 
 std::string TVUX32_Interface::Address_Text(int64_t Address) const {

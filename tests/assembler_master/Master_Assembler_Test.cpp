@@ -241,7 +241,9 @@ struct TEvaluation_Case {
     int64_t Value;
 };
 // Shown as the case's text in test listings, not as its bytes.
-inline void PrintTo(const TEvaluation_Case& C, std::ostream* Out) { *Out << '"' << C.Expression << '"'; }
+inline void PrintTo(const TEvaluation_Case& C, std::ostream* Out) {
+    *Out << '"' << C.Expression << '"';
+}
 
 class Master_Evaluate : public testing::TestWithParam<TEvaluation_Case> {};
 
@@ -417,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLimit_Case{" .MACRO M X\n M <X X>\n .ENDM\n M A\n", 1000000, 64 << 10,
                     "error: Macro expansions too large", 1, 0},
         // So does an indefinite repeat over such an argument.
-        TLimit_Case{" .MACRO M X\n .IRP Y,<X>\n M <Y Y>\n .ENDR\n .ENDM\n M A\n", 1000000,
-                    64 << 10, "error: Macro expansions too large", 1, 0},
+        TLimit_Case{" .MACRO M X\n .IRP Y,<X>\n M <Y Y>\n .ENDR\n .ENDM\n M A\n", 1000000, 64 << 10,
+                    "error: Macro expansions too large", 1, 0},
         // A file that includes itself twice would open 2^32 files.
         TLimit_Case{" .INCLUDE self.asm\n .INCLUDE self.asm\n", 0, 0, "error: Too many errors",
                     TVUX_Assembler::Max_Errors + 1, 0},

@@ -2,9 +2,9 @@
 // (VUXMemory.so) and the CPU (I8080.so) loaded with dlopen, the CPU connected one way to the
 // memory, and a console component of this test answering the CP/M system code's ports,
 // connected to the CPU as a script's CONNECT does. Each program must print its pass text.
-#include <ostream>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <chrono>
 #include <string>

@@ -1,9 +1,9 @@
 // The parallel side (the printer file), the set-up string and its mistakes, connections, and
 // cables joined to cables: back to back, and a cable plugged into a port that takes the place
 // of the port's own far end.
-#include <ostream>
 #include <QFileDialog>
 #include <cctype>
+#include <ostream>
 
 #include "Serial_Fixture.h"
 

@@ -16,7 +16,8 @@ inline std::string Case_Name(size_t Index, std::string_view Text) {
     size_t Kept = 0;
     for (char C : Text) {
         if (Kept >= 40) break;
-        const bool Keep = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+        const bool Keep =
+            (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
         if (Keep) {
             if (Gap) Name += '_';
             Name += C;
