@@ -1,41 +1,18 @@
-// Splitting set-up strings into options, shared by the components that take KEY=VALUE lists.
+// The older entry points of set-up string reading, kept for the devices that still call them;
+// both hand over to the one reader and the one Upper.
 #include "component/Setup_Options.h"
 
-#include <cctype>
+#include <utility>
+
+#include "component/Setup_Reader.h"
+#include "foundation/Edit.h"
 
 namespace Setup_Options {
 
-namespace {
-
-bool Is_Separator(char C) {
-    return C == ' ' || C == '\t' || C == ',' || C == ';' || C == '\r' || C == '\n';
-}
-
-} // namespace
-
 bool Split(const std::string& Text, std::vector<std::string>& Pieces) {
-    std::string Piece;
-    char Quote = 0;
-    for (char C : Text) {
-        if (Quote != 0) {
-            Piece += C;
-            if (C == Quote) Quote = 0;
-        } else if (Is_Separator(C)) {
-            if (!Piece.empty()) Pieces.push_back(Piece);
-            Piece.clear();
-        } else {
-            if (C == '\'' || C == '"') Quote = C;
-            Piece += C;
-        }
-    }
-    if (!Piece.empty()) Pieces.push_back(Piece);
-    return Quote == 0;
+    return Split_Setup_Pieces(Text, Pieces);
 }
 
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
+std::string Upper(std::string Text) { return ::Upper(std::move(Text)); }
 
 } // namespace Setup_Options

@@ -194,3 +194,9 @@ std::string Edit(const std::string& Text, int32_t Options) {
     FEdit(Result, Text, Options);
     return Result;
 }
+
+std::string Upper(std::string Text) {
+    for (char& C : Text)
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return Text;
+}

@@ -31,3 +31,7 @@ inline constexpr int32_t Edit_Trim_Compress = Edit_Trim | Edit_Compress;        
 
 std::string Edit(const std::string& Text, int32_t Options);
 void FEdit(std::string& Dst, const std::string& Src, int32_t Options);
+
+// Text with its ASCII letters in upper case, other bytes as they are: keywords, extensions and
+// names that may be written in any case. The one such helper of the project.
+std::string Upper(std::string Text);

@@ -74,6 +74,17 @@ std::string Digits_In_Base(uint64_t Value, int32_t Base) {
     return Digits;
 }
 
+std::string Hex(uint64_t Value, int32_t Width) {
+    std::string Digits;
+    do {
+        Digits.insert(Digits.begin(), Digit_Alphabet[Value & 15]);
+        Value >>= 4;
+    } while (Value != 0);
+    if (static_cast<int32_t>(Digits.size()) < Width)
+        Digits.insert(0, static_cast<size_t>(Width) - Digits.size(), '0');
+    return Digits;
+}
+
 std::string Cvtb(int32_t Base1, int32_t Base2, const std::string& X) {
     if (!Base_In_Range(Base1) || !Base_In_Range(Base2))
         Invalid_Base();

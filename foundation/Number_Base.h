@@ -34,6 +34,10 @@ int64_t Cvtb_To_Int64(int32_t Base, const std::string& X);
 // Value written in Base (2..49) without leading zeros ("0" for 0).
 std::string Digits_In_Base(uint64_t Value, int32_t Base);
 
+// Value in upper-case hexadecimal, at least Width digits (zeros in front): Hex(0xAB) "AB",
+// Hex(10, 4) "000A". The one hexadecimal formatter of the project; it never throws.
+std::string Hex(uint64_t Value, int32_t Width = 1);
+
 // The value of Digits in Base (2..49) with any number of digits, without Cvtb's
 // limits: false when a character is no digit below Base or the value passes Limit.
 bool Digits_Value(const std::string& Digits, int32_t Base, uint64_t Limit, uint64_t& Value);

@@ -28,5 +28,7 @@ fi
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ "$#" -gt 0 ]; then
+  cmake -S "$root" -B "$build" "$@" # options given again reach a build already configured
 fi
 cmake --build "$build"

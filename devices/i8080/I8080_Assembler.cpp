@@ -2,6 +2,7 @@
 #include "I8080_Assembler.h"
 
 #include "I8080_Opcodes.h"
+#include "foundation/Edit.h"
 
 #include <cctype>
 #include <cstring>
@@ -33,12 +34,6 @@ struct TEncodings {
 const TEncodings& Encodings() {
     static const TEncodings Table;
     return Table;
-}
-
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = char(std::toupper(uint8_t(C)));
-    return Text;
 }
 
 std::string Trim(const std::string& Text) {

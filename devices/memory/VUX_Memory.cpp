@@ -14,6 +14,7 @@
 #include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
+#include "foundation/Number_Base.h"
 
 namespace {
 
@@ -38,18 +39,8 @@ bool Clip(int64_t Low, uint64_t Span, int64_t Address, uint64_t Count, uint64_t&
     return true;
 }
 
-std::string Hex(int64_t Value) {
-    static const char Digits[] = "0123456789ABCDEF";
-    uint64_t V = uint64_t(Value);
-    std::string Text;
-    do {
-        Text.insert(Text.begin(), Digits[V & 15]);
-        V >>= 4;
-    } while (V != 0);
-    while (Text.size() < 4)
-        Text.insert(Text.begin(), '0');
-    return Text;
-}
+// Addresses in messages: at least four hexadecimal digits.
+std::string Hex(int64_t Value) { return ::Hex(uint64_t(Value), 4); }
 
 constexpr int32_t Read_Only_Mode = Access_Read | Access_Execute;
 

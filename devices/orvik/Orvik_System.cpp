@@ -4,6 +4,7 @@
 #include "Orvik_Keys.h"
 #include "component/Component_Library.h"
 #include "foundation/Error_Facility.h"
+#include "foundation/Number_Base.h"
 
 namespace {
 
@@ -147,8 +148,7 @@ bool TOrvik_System::Write_Port(uint8_t Port, uint8_t Value) {
     case 0xFD: Write_Parallel(Value); return true;
     case 0xFE: {
         // The display reads set-up numbers as hexadecimal: one hex digit says 0 to 15.
-        static const char Digits[] = "0123456789ABCDEF";
-        Screen_Set_Up(std::string("TOP 0") + Digits[Value >> 4]);
+        Screen_Set_Up("TOP 0" + Hex(Value >> 4));
         return true;
     }
     default: return false;

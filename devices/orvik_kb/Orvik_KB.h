@@ -11,7 +11,7 @@
 
 #include "Keyboard_Window.h"
 #include "Sol_Keyboard.h"
-#include "component/Component.h"
+#include "component/Device_Component.h"
 #include "component/Roles.h"
 
 // Result codes (facility -1, as the other keyboards).
@@ -59,44 +59,36 @@ private:
     std::string _Caption = "Sol-20 Keyboard";
 };
 
-class TOrvik_KB final : public TBase_Component, private TKey_Event_Sink {
-public:
-    explicit TOrvik_KB(int32_t Serial_Number) : _Serial_Number(Serial_Number) {}
-    TOrvik_KB(const TOrvik_KB&) = delete;
-    TOrvik_KB& operator=(const TOrvik_KB&) = delete;
+// A component may stand twice in a peer list; it then hears every event twice, and a
+// disconnect takes away the first of its entries only.
+inline constexpr tDevice_Description Orvik_KB_Description = {
+    .Name = "SOL-20_KB",
+    .Type = Component_Type_Keyboard,
+    .Facility = VUX_Library_Facility,
+    .Invalid_Component = Keyboard_Invalid_Component,
+    .Component_Not_Found = Keyboard_Component_Not_Found,
+    .Peers = tPeers::Many,
+};
 
-    int32_t Facility_Code() override { return VUX_Library_Facility; }
+class TOrvik_KB final : public TDevice_Component, private TKey_Event_Sink {
+public:
+    explicit TOrvik_KB(int32_t Serial_Number)
+        : TDevice_Component(Serial_Number, Orvik_KB_Description) {}
+
     tUEC Initialize(TUI_Interface* UI) override;
-    tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
-    int32_t Component_Type() override { return Component_Type_Keyboard; }
-    tUEC Connect_Input(TComponent* Component) override;
-    tUEC Connect_Output(TComponent* Component) override;
     TCOM_Debug_Interface* Debugger() override;
-    tUEC Disconnect_Input(TComponent* Component) override;
-    tUEC Disconnect_Output(TComponent* Component) override;
-    TComponent* Get_Parent() override { return _Parent; }
-    intptr_t Get_Tag() override { return _Tag; }
-    TComponent* Input_Component(int32_t Index) override;
     TKeyboard* Keyboard() override { return &_Keyboard_Role; }
-    const char* Name() override { return "SOL-20_KB"; }
-    TComponent* Output_Component(int32_t Index) override;
     void Reset() override;
-    void Set_Parent(TComponent* Component) override { _Parent = Component; }
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Up(const char* P) override;
     TUser_Interface* User_Interface() override { return &_UI_Role; }
     // Bus writes mean nothing to a keyboard.
     tUEC Write(int64_t, int32_t, int32_t, int32_t) override { return Code(Keyboard_Success); }
 
-    // Declared after every slot so that it shifts none of them.
-    virtual ~TOrvik_KB();
+    ~TOrvik_KB() override;
 
 private:
     friend class TOrvik_KB_Keyboard;
     friend class TOrvik_KB_UI;
-
-    static constexpr tUEC Code(int32_t C) { return tUEC{VUX_Library_Facility, C}; }
 
     void Key_Event(int32_t Code, bool Press) override;
     void Clicked(size_t Key_Index);
@@ -106,12 +98,6 @@ private:
     TOrvik_KB_Keyboard _Keyboard_Role{*this};
     TOrvik_KB_UI _UI_Role{*this};
     TSol_Keyboard _Logic{*this};
-    TUI_Interface* _UI = nullptr;
-    TComponent* _Parent = nullptr;
-    intptr_t _Tag = 0;
-    int32_t _Serial_Number;
-    std::vector<TComponent*> _Inputs;
-    std::vector<TComponent*> _Outputs;
     // A host may embed the window in a page it deletes; QPointer then reads null.
     QPointer<orvik_kb::TMain_Form> _Form;
     bool _Window_Placed = false; // the window role placed, showed or hid the window

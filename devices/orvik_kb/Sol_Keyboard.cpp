@@ -3,15 +3,10 @@
 #include "Sol_Keyboard.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "foundation/Edit.h"
 
 namespace {
-
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = char(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
 
 bool Same_Name(const std::string& A, const std::string& B) {
     // A one-character name is the character itself: "a" and "A" are two keys.
@@ -43,55 +38,41 @@ int32_t Code_Of(const std::string& Name) {
 
 // --- set-up ------------------------------------------------------------------------
 
+namespace {
+
+// ON or OFF, in any case, into the switch the row names.
+template <int TKeyboard_Options::*Field>
+bool Read_Switch(const tSetup_Value& Value, const tSetup_Option<TKeyboard_Options>& Option,
+                 TKeyboard_Options& Options, std::string& Why) {
+    const std::string Word = Upper(Value.Text);
+    if (Word != "ON" && Word != "OFF") {
+        Why = std::string(Option.Keyword) + " is ON or OFF";
+        return false;
+    }
+    Options.*Field = Word == "ON" ? 1 : 0;
+    return true;
+}
+
+constexpr tSetup_Option<TKeyboard_Options> Keyboard_Options[] = {
+    {"LOCAL", Read_Switch<&TKeyboard_Options::Local>, 0, 1,
+     "`ON` or `OFF`: local mode and its light (off at start)"},
+    {"UPPER_CASE", Read_Switch<&TKeyboard_Options::Upper_Case>, 0, 1,
+     "`ON` or `OFF`: the Upper Case lock and its light (off at start)"},
+};
+
+} // namespace
+
+std::span<const tSetup_Option<TKeyboard_Options>> Keyboard_Setup_Options() {
+    return Keyboard_Options;
+}
+
 bool Parse_Keyboard_Setup(const std::string& Text, TKeyboard_Options& Options,
                           std::vector<std::string>& Errors) {
     Errors.clear();
     TKeyboard_Options Read;
-    std::string Piece;
-    std::vector<std::string> Pieces;
-    for (char C : Text + " ") {
-        if (C == ' ' || C == '\t' || C == ',' || C == ';' || C == '\r' || C == '\n') {
-            if (!Piece.empty()) Pieces.push_back(Piece);
-            Piece.clear();
-        } else {
-            Piece += C;
-        }
-    }
-    struct TRow {
-        const char* Key;
-        int TKeyboard_Options::*Field;
-    };
-    static constexpr TRow Rows[] = {
-        {"LOCAL", &TKeyboard_Options::Local},
-        {"UPPER_CASE", &TKeyboard_Options::Upper_Case},
-    };
-    for (const std::string& P : Pieces) {
-        const std::string Where = "set-up option \"" + P + "\": ";
-        const size_t Equal = P.find('=');
-        if (Equal == std::string::npos || Equal == 0) {
-            Errors.push_back(Where + "expected KEY=VALUE");
-            continue;
-        }
-        const std::string Key = Upper(P.substr(0, Equal));
-        const std::string Value = Upper(P.substr(Equal + 1));
-        const TRow* Row = nullptr;
-        for (const TRow& R : Rows)
-            if (Key == R.Key) Row = &R;
-        if (Row == nullptr) {
-            Errors.push_back(Where + "unknown option (known: LOCAL, UPPER_CASE)");
-            continue;
-        }
-        if (Read.*(Row->Field) != -1) {
-            Errors.push_back(Where + Key + " is given twice");
-            continue;
-        }
-        if (Value != "ON" && Value != "OFF") {
-            Errors.push_back(Where + Key + " is ON or OFF");
-            continue;
-        }
-        Read.*(Row->Field) = Value == "ON" ? 1 : 0;
-    }
-    if (!Errors.empty()) return false;
+    if (!Read_Setup(Text, tSetup_Syntax::Key_Equals_Value, Keyboard_Setup_Options(), {}, Read,
+                    Errors))
+        return false;
     Options = Read;
     return true;
 }
@@ -259,5 +240,5 @@ void TSol_Keyboard::Set_Light(const std::string& Name, bool On) {
 
 const char* TSol_Keyboard::Light_Name(int32_t Index) {
     return Index >= 0 && Index < int32_t(std::size(Sol_Light_Names)) ? Sol_Light_Names[Index]
-                                                                      : nullptr;
+                                                                     : nullptr;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sol_Keyboard_Layout.h"
+#include "component/Setup_Reader.h"
 
 // Where key events go: one call per press (Press true) and per release.
 class TKey_Event_Sink {
@@ -22,9 +23,11 @@ protected:
 
 // The keyboard's set-up string (LOCAL=ON, UPPER_CASE=OFF), read whole before it is applied.
 struct TKeyboard_Options {
-    int Local = -1;      // -1 not given, 0 off, 1 on
+    int Local = -1; // -1 not given, 0 off, 1 on
     int Upper_Case = -1;
 };
+// The options, as README.md lists them.
+std::span<const tSetup_Option<TKeyboard_Options>> Keyboard_Setup_Options();
 bool Parse_Keyboard_Setup(const std::string& Text, TKeyboard_Options& Options,
                           std::vector<std::string>& Errors);
 

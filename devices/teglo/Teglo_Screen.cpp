@@ -1,6 +1,7 @@
-// The VDM-1 display component. Every interface operation catches: nothing leaves it as an
-// exception. Problems the user must see (a damaged character set, state or contents record,
-// a set-up option that cannot be applied, a failed save) go to the host's Log_Error.
+// The VDM-1 display component. Every interface operation is guarded: what throws is reported
+// through the host's Log_Error. Problems the user must see (a damaged character set, state or
+// contents record, a set-up option that cannot be applied, a failed save) go to the host's
+// Log_Error.
 #include "Teglo_Screen.h"
 
 #include <dlfcn.h>
@@ -18,36 +19,13 @@
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
 #include "foundation/Error_Facility.h"
+#include "foundation/Number_Base.h"
 #include "util/Character_Set_File.h"
 
 namespace {
 
-// Teglo's result codes (facility -1, the texts of the common component table).
-enum : int32_t {
-    Teglo_Success = 0,
-    Teglo_Invalid_Range = 1,
-    Teglo_Component_Not_Found = 2,
-    Teglo_Access_Violation = 4,
-    Teglo_Address_Out_Of_Range = 5,
-    Teglo_Invalid_Component = 6,
-    Teglo_Memory_Exhausted = 7,
-};
-
-constexpr tUEC Code(int32_t C) { return tUEC{VUX_Library_Facility, C}; }
-
 // Bytes a size in bits moves: (Size + 7) div 8, never negative.
 size_t Bytes_Of(int32_t Size) { return Size > 0 ? size_t((int64_t(Size) + 7) / 8) : 0; }
-
-std::string Hex(int64_t Value) {
-    static const char Digits[] = "0123456789ABCDEF";
-    uint64_t V = uint64_t(Value);
-    std::string Text;
-    do {
-        Text.insert(Text.begin(), Digits[V & 15]);
-        V >>= 4;
-    } while (V != 0);
-    return Text;
-}
 
 std::string Error_Text(tUEC Error) {
     if (Error.Facility == Facility_DOS) return DOS_Error_Text(Error.Code);
@@ -86,8 +64,7 @@ constexpr Qt::WindowFlags Released_Flags = Qt::Window | Qt::WindowTitleHint |
 
 // --- the display object ----------------------------------------------------------------------
 
-TTeglo_Screen_UI::TTeglo_Screen_UI(TTeglo_Screen& Owner, TUI_Interface* UI)
-    : Parent(Owner), _UI(UI) {
+TTeglo_Screen_UI::TTeglo_Screen_UI(TTeglo_Screen& Owner) : Parent(Owner) {
     Watchpoint_List = Get_Watchpoint_Manager();
     Character_Set = Get_Character_Set();
     // The character generator's part number; with no such file the built-in glyphs stand in.
@@ -124,7 +101,7 @@ void TTeglo_Screen_UI::Make_Window() {
     Embed_Timer->setSingleShot(true);
     Embed_Timer->setInterval(0);
     QObject::connect(Embed_Timer, &QTimer::timeout, Embed_Timer, [this] {
-        if (_UI != nullptr) _UI->Toggle_Embed(&Parent);
+        if (Parent.UI() != nullptr) Parent.UI()->Toggle_Embed(&Parent);
     });
     Timer = new QTimer;
     Timer->setInterval(250);
@@ -163,13 +140,13 @@ void TTeglo_Screen_UI::Popup(QPoint Where) {
 bool TTeglo_Screen_UI::Get_Hidden() { return Our_Screen == nullptr || !Our_Screen->isVisible(); }
 
 void TTeglo_Screen_UI::Set_Hidden(bool Value) {
-    Guarded_Void([&] {
+    Parent.Guard_Void([&] {
         if (Our_Screen != nullptr) Our_Screen->setVisible(!Value);
     });
 }
 
 void TTeglo_Screen_UI::Set_Parent_Window(uintptr_t Value) {
-    Guarded_Void([&] {
+    Parent.Guard_Void([&] {
         if (Value == _Parent_Window) return;
         if (Our_Screen != nullptr) {
             if (Value != 0) {
@@ -189,11 +166,11 @@ void TTeglo_Screen_UI::Set_Parent_Window(uintptr_t Value) {
 }
 
 void TTeglo_Screen_UI::Set_Caption(const char* Value) {
-    Guarded_Void([&] { Caption = Value != nullptr ? Value : ""; });
+    Parent.Guard_Void([&] { Caption = Value != nullptr ? Value : ""; });
 }
 
 void TTeglo_Screen_UI::Set_Size(int32_t Height, int32_t Width) {
-    Guarded_Void([&] {
+    Parent.Guard_Void([&] {
         if (Our_Screen == nullptr) return;
         Our_Screen->resize(std::max(Width, 0), std::max(Height, 0));
         if (_Parent_Window != 0) Our_Screen->move(0, 0);
@@ -201,7 +178,7 @@ void TTeglo_Screen_UI::Set_Size(int32_t Height, int32_t Width) {
 }
 
 void TTeglo_Screen_UI::Log(const std::string& Text, int32_t Severity) {
-    if (_UI != nullptr) _UI->Log_Error(&Parent, Text.c_str(), Severity);
+    Parent.Log(Text, Severity);
 }
 
 void TTeglo_Screen_UI::Load_Font(const std::string& Name, bool Report) {
@@ -256,10 +233,9 @@ void TTeglo_Screen_UI::Set_Up(const char* P) {
 TTeglo_Screen::~TTeglo_Screen() { delete _User_Interface; }
 
 tUEC TTeglo_Screen::Initialize(TUI_Interface* UI) {
-    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
-        Read_Latency = Write_Latency = 0;
-        Default_Input = Default_Output = nullptr;
-        _User_Interface = new TTeglo_Screen_UI(*this, UI);
+    TDevice_Component::Initialize(UI);
+    return Guard(Code(Teglo_Memory_Exhausted), [&] {
+        _User_Interface = new TTeglo_Screen_UI(*this);
         _Display = &_User_Interface->Display;
         Access_Mode = Access_All;
         if (_User_Interface->Watchpoint_List == nullptr ||
@@ -269,67 +245,20 @@ tUEC TTeglo_Screen::Initialize(TUI_Interface* UI) {
     });
 }
 
-tUEC TTeglo_Screen::Terminate() {
-    Guarded_Void([&] { TBase_Component::Terminate(); });
-    delete this;
-    return Code(Teglo_Success);
-}
-
-// --- connections -----------------------------------------------------------------------------
-
-tUEC TTeglo_Screen::Connect_Input(TComponent* Component) {
-    if (Component == nullptr) return Code(Teglo_Invalid_Component);
-    Default_Input = Component;
-    return Code(Teglo_Success);
-}
-
-tUEC TTeglo_Screen::Connect_Output(TComponent* Component) {
-    if (Component == nullptr) return Code(Teglo_Invalid_Component);
-    Default_Output = Component;
-    return Code(Teglo_Success);
-}
-
-tUEC TTeglo_Screen::Disconnect_Input(TComponent* Component) {
-    if (Component == nullptr || Component != Default_Input) return Code(Teglo_Component_Not_Found);
-    Default_Input = nullptr;
-    return Code(Teglo_Success);
-}
-
-tUEC TTeglo_Screen::Disconnect_Output(TComponent* Component) {
-    if (Component == nullptr || Component != Default_Output) return Code(Teglo_Component_Not_Found);
-    Default_Output = nullptr;
-    return Code(Teglo_Success);
-}
-
-TComponent* TTeglo_Screen::Input_Component(int32_t Index) {
-    return Index == 0 ? Default_Input : nullptr;
-}
-
-TComponent* TTeglo_Screen::Output_Component(int32_t Index) {
-    return Index == 0 ? Default_Output : nullptr;
-}
-
 // --- bus traffic -----------------------------------------------------------------------------
 
-void TTeglo_Screen::Block_For(int32_t Latency) {
-    // A zero latency blocks for no time, so the clock is not even asked.
-    if (Latency == 0 || _User_Interface->_UI == nullptr) return;
-    if (TMaster_Clock* Clock = _User_Interface->_UI->Clock()) Clock->Block(this, Latency);
-}
-
 void TTeglo_Screen::Report(int64_t Address, size_t Count, int32_t Access) {
-    TTeglo_Screen_UI& UI = *_User_Interface;
-    if (UI._UI == nullptr) return;
+    if (UI() == nullptr) return;
     for (size_t I = 0; I < Count; ++I) {
         const auto At = int64_t(uint64_t(Address) + I);
-        TVUX_Watchpoint* Watchpoint = UI.Watchpoint_List->Watchpoint_At(At);
+        TVUX_Watchpoint* Watchpoint = _User_Interface->Watchpoint_List->Watchpoint_At(At);
         if (Watchpoint != nullptr && (Watchpoint->Get_Access() & Access) != 0)
-            UI._UI->Watchpoint_Notice(At, Access, 0, this, true, false, false);
+            UI()->Watchpoint_Notice(At, Access, 0, this, true, false, false);
     }
 }
 
 tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
-    try {
+    return Guard(Code(Teglo_Invalid_Range), [&] {
         TTeglo_Display& Display = *_Display;
         if (IO_Type == IO_Type_Memory) {
             if (!Display.In_Range(Address)) return Code(Teglo_Success);
@@ -338,7 +267,7 @@ tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t 
             const size_t Count = std::min({Bytes_Of(Size), size_t(4), Display.Room(Address)});
             if (Count == 0) return Code(Teglo_Success);
             if (_User_Interface->Watching) Report(Address, Count, Access_Write);
-            Block_For(Write_Latency);
+            Block_For(Get_Write_Latency());
             const size_t Offset = Display.Offset(Address);
             for (size_t I = 0; I < Count; ++I)
                 Display.Put(Offset + I, uint8_t(uint32_t(Value) >> (8 * I)));
@@ -348,38 +277,32 @@ tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t 
             _User_Interface->Redraw_All();
         }
         return Code(Teglo_Success);
-    } catch (...) {
-        return Code(Teglo_Invalid_Range);
-    }
+    });
 }
 
 bool TTeglo_Screen::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
-    try {
+    return Guard(false, [&] {
         TTeglo_Display& Display = *_Display;
         if (IO_Type != IO_Type_Memory || Size < 1 || !Display.In_Range(Address) ||
             (Access_Mode & Access_Read) == 0)
             return false;
-        Block_For(Read_Latency);
+        Block_For(Get_Read_Latency());
         // Only the display's own bytes are answered.
         const size_t Count = std::min(Bytes_Of(Size), Display.Room(Address));
         uint8_t Bytes[Teglo_Memory_Size];
         Display.Fetch(Address, Bytes, Count);
         const auto* Text = reinterpret_cast<const char*>(Bytes);
-        if (Default_Output != nullptr)
-            Default_Output->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
-        if (Default_Input != nullptr)
-            Default_Input->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
+        for (TComponent* Peer : {Output_Component(0), Input_Component(0)})
+            if (Peer != nullptr) Peer->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
         if (_User_Interface->Watching) Report(Address, Count, Access_Read);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // --- debugger access -------------------------------------------------------------------------
 
 tUEC TTeglo_Screen::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
-    return Guarded(Code(Teglo_Invalid_Range), [&] {
+    return Guard(Code(Teglo_Invalid_Range), [&] {
         if (!Memory || !_Display->In_Range(Address)) return Code(Teglo_Address_Out_Of_Range);
         const size_t Count = Bytes_Of(Size);
         if (Count == 0) return Code(Teglo_Success);
@@ -390,7 +313,7 @@ tUEC TTeglo_Screen::Examine(int64_t Address, int32_t& Size, void* Buffer, bool M
 }
 
 tUEC TTeglo_Screen::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) {
-    return Guarded(Code(Teglo_Invalid_Range), [&] {
+    return Guard(Code(Teglo_Invalid_Range), [&] {
         if (!Memory || Buffer == nullptr) return Code(Teglo_Success);
         // Shown at the next paint, like a bus write.
         if (_Display->Store(Address, static_cast<const uint8_t*>(Buffer), Bytes_Of(Size)) != 0)
@@ -410,7 +333,7 @@ tUEC TTeglo_Screen::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int3
 }
 
 tUEC TTeglo_Screen::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (!Memory || !_Display->In_Range(Address)) return;
         TTeglo_Screen_UI& UI = *_User_Interface;
         UI.Watchpoint_List->Create_Watchpoint(Address, Access);
@@ -420,7 +343,7 @@ tUEC TTeglo_Screen::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access)
 }
 
 tUEC TTeglo_Screen::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    return Guarded(Code(Teglo_Invalid_Range), [&] {
+    return Guard(Code(Teglo_Invalid_Range), [&] {
         if (!Memory || !_Display->In_Range(Address)) return Code(Teglo_Success);
         TTeglo_Screen_UI& UI = *_User_Interface;
         const tUEC Result = UI.Watchpoint_List->Clear_Watchpoint(Address, Access);
@@ -429,27 +352,23 @@ tUEC TTeglo_Screen::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Acces
     });
 }
 
-bool TTeglo_Screen::Get_Profiling() { return _User_Interface->Profiling; }
-
-void TTeglo_Screen::Set_Profiling(bool _On, bool) { _User_Interface->Profiling = _On; }
-
 void TTeglo_Screen::Set_Up(const char* P) {
-    Guarded_Void([&] { _User_Interface->Set_Up(P); });
+    Guard_Void([&] { _User_Interface->Set_Up(P); });
 }
 
 // --- state and contents ----------------------------------------------------------------------
 
 tUEC TTeglo_Screen::Save_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+    return Guard(Code(Teglo_Memory_Exhausted), [&] {
         constexpr tUEC No_Stream{Facility_DOS, 6};
         tUEC Result = No_Stream;
         if (Stream != nullptr) {
             TTeglo_State State;
             State.Low = _Display->Low();
             State.High = _Display->High();
-            State.Read_Latency = Read_Latency;
-            State.Write_Latency = Write_Latency;
-            State.Profiling = _User_Interface->Profiling;
+            State.Read_Latency = Get_Read_Latency();
+            State.Write_Latency = Get_Write_Latency();
+            State.Profiling = Profiling();
             Result = Write_Teglo_State(Stream, State);
         }
         if (Result.Code != 0)
@@ -459,7 +378,7 @@ tUEC TTeglo_Screen::Save_State(TCOM_Stream* Stream) {
 }
 
 tUEC TTeglo_Screen::Restore_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+    return Guard(Code(Teglo_Memory_Exhausted), [&] {
         TTeglo_State State;
         std::string Why = "there is no file to read";
         tUEC Result{Facility_DOS, 6};
@@ -469,15 +388,15 @@ tUEC TTeglo_Screen::Restore_State(TCOM_Stream* Stream) {
             return Result;
         }
         _Display->Set_Low(State.Low);
-        Read_Latency = State.Read_Latency;
-        Write_Latency = State.Write_Latency;
-        _User_Interface->Profiling = State.Profiling;
+        Set_Read_Latency(State.Read_Latency);
+        Set_Write_Latency(State.Write_Latency);
+        Set_Profiling(State.Profiling, false);
         return Code(Teglo_Success);
     });
 }
 
 tUEC TTeglo_Screen::Save_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+    return Guard(Code(Teglo_Memory_Exhausted), [&] {
         tUEC Result{Facility_DOS, 6};
         if (Stream != nullptr)
             Result = Write_Teglo_Contents(Stream, _Display->Low(), _Display->Bytes());
@@ -488,7 +407,7 @@ tUEC TTeglo_Screen::Save_Contents(TCOM_Stream* Stream) {
 }
 
 tUEC TTeglo_Screen::Restore_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Teglo_Memory_Exhausted), [&] {
+    return Guard(Code(Teglo_Memory_Exhausted), [&] {
         TTeglo_Display::TBytes Bytes;
         std::string Why = "there is no file to read";
         tUEC Result{Facility_DOS, 6};
@@ -508,24 +427,23 @@ tUEC TTeglo_Screen::Restore_Contents(TCOM_Stream* Stream) {
 // --- inspection ------------------------------------------------------------------------------
 
 TCOM_Debug_Interface* TTeglo_Screen::Debugger() {
-    return Guarded(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
+    return Guard(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
         auto Identity = [](const void* P) { return std::to_string(uintptr_t(P)); };
         auto Peer = [&](const char* Title, TComponent* C) {
             return std::string(Title) + " = " + (C != nullptr ? Identity(C) : "nil");
         };
-        const TTeglo_Screen_UI& UI = *_User_Interface;
         std::vector<std::string> Lines = {
             "Access_Mode = " + Access_Mode_Text(Access_Mode),
-            Peer("Default_Input", Default_Input),
-            Peer("Default_Output", Default_Output),
+            Peer("Default_Input", Input_Component(0)),
+            Peer("Default_Output", Output_Component(0)),
             "_High = " + std::to_string(_Display->High()),
             "_Low = " + std::to_string(_Display->Low()),
-            std::string("Profiling = ") + (UI.Profiling ? "True" : "False"),
-            "Read_Latency = " + std::to_string(Read_Latency),
-            "_Serial_Number = " + std::to_string(_Serial_Number),
-            "_UI = " + (UI._UI != nullptr ? Identity(UI._UI) : std::string("nil")),
-            "Watchpoint_List = " + Identity(UI.Watchpoint_List),
-            "Write_Latency = " + std::to_string(Write_Latency),
+            std::string("Profiling = ") + (Profiling() ? "True" : "False"),
+            "Read_Latency = " + std::to_string(Get_Read_Latency()),
+            "_Serial_Number = " + std::to_string(Serial_Number()),
+            "_UI = " + (UI() != nullptr ? Identity(UI()) : std::string("nil")),
+            "Watchpoint_List = " + Identity(_User_Interface->Watchpoint_List),
+            "Write_Latency = " + std::to_string(Get_Write_Latency()),
         };
         return Text_Debugger(Name(), std::move(Lines));
     });

@@ -12,7 +12,7 @@
 
 #include "Teglo_Display.h"
 #include "Teglo_Picture.h"
-#include "component/Component.h"
+#include "component/Device_Component.h"
 #include "component/Roles.h"
 #include "util/VUX_Util.h"
 
@@ -24,7 +24,7 @@ class TTeglo_Screen_Window;
 // watchpoints; the component's window role.
 class TTeglo_Screen_UI final : public TBase_User_Interface {
 public:
-    TTeglo_Screen_UI(TTeglo_Screen& Owner, TUI_Interface* UI);
+    explicit TTeglo_Screen_UI(TTeglo_Screen& Owner);
     ~TTeglo_Screen_UI();
     TTeglo_Screen_UI(const TTeglo_Screen_UI&) = delete;
     TTeglo_Screen_UI& operator=(const TTeglo_Screen_UI&) = delete;
@@ -59,8 +59,6 @@ public:
 
     TTeglo_Screen& Parent;
     TTeglo_Display Display;
-    bool Profiling = false;
-    TUI_Interface* _UI;
     TVUX_Watchpoint_Manager* Watchpoint_List = nullptr;
     bool Watching = false; // Watchpoint_List holds a watchpoint
     std::string Caption = "Screen";
@@ -80,64 +78,55 @@ private:
     bool _Repaint_Pending = false;
 };
 
-class TTeglo_Screen final : public TBase_Component {
+// Teglo's result codes (facility -1, the texts of the common component table).
+enum : int32_t {
+    Teglo_Success = 0,
+    Teglo_Invalid_Range = 1,
+    Teglo_Component_Not_Found = 2,
+    Teglo_Access_Violation = 4,
+    Teglo_Address_Out_Of_Range = 5,
+    Teglo_Invalid_Component = 6,
+    Teglo_Memory_Exhausted = 7,
+};
+
+// One input and one output; a later connect replaces the earlier one.
+inline constexpr tDevice_Description Teglo_Description = {
+    .Name = "Teglo Screen",
+    .Type = Component_Type_Screen,
+    .Facility = VUX_Library_Facility,
+    .Invalid_Component = Teglo_Invalid_Component,
+    .Component_Not_Found = Teglo_Component_Not_Found,
+    .Peers = tPeers::Single,
+};
+
+class TTeglo_Screen final : public TDevice_Component {
 public:
-    explicit TTeglo_Screen(int32_t Serial_Number) : _Serial_Number(Serial_Number) {}
-    TTeglo_Screen(const TTeglo_Screen&) = delete;
-    TTeglo_Screen& operator=(const TTeglo_Screen&) = delete;
+    explicit TTeglo_Screen(int32_t Serial_Number)
+        : TDevice_Component(Serial_Number, Teglo_Description) {}
 
     tUEC Initialize(TUI_Interface* UI) override;
-    tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
     tUEC Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    int32_t Component_Type() override { return Component_Type_Screen; }
-    tUEC Connect_Input(TComponent* Component) override;
-    tUEC Connect_Output(TComponent* Component) override;
     TCOM_Debug_Interface* Debugger() override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
-    tUEC Disconnect_Input(TComponent* Component) override;
-    tUEC Disconnect_Output(TComponent* Component) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
     int32_t Get_Access_Mode(int64_t Address, bool Memory) override;
-    TComponent* Get_Parent() override { return _Parent; }
-    bool Get_Profiling() override;
-    int32_t Get_Read_Latency() override { return Read_Latency; }
-    intptr_t Get_Tag() override { return _Tag; }
-    int32_t Get_Write_Latency() override { return Write_Latency; }
-    TComponent* Input_Component(int32_t Index) override;
-    const char* Name() override { return "Teglo Screen"; }
-    TComponent* Output_Component(int32_t Index) override;
     bool Read(int64_t Address, int32_t Size, int32_t IO_Type) override;
     tUEC Restore_Contents(TCOM_Stream* Stream) override;
     tUEC Restore_State(TCOM_Stream* Stream) override;
     tUEC Save_Contents(TCOM_Stream* Stream) override;
     tUEC Save_State(TCOM_Stream* Stream) override;
     tUEC Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ) override;
-    void Set_Parent(TComponent* Component) override { _Parent = Component; }
-    void Set_Profiling(bool _On, bool Children) override;
-    void Set_Read_Latency(int32_t Value) override { Read_Latency = Value; }
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Up(const char* P) override;
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    void Set_Write_Latency(int32_t Value) override { Write_Latency = Value; }
     TUser_Interface* User_Interface() override { return _User_Interface; }
     tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override;
 
-    // Declared after every slot so that it shifts none of them.
-    virtual ~TTeglo_Screen();
+    ~TTeglo_Screen() override;
 
 private:
-    void Block_For(int32_t Latency);
     void Report(int64_t Address, size_t Count, int32_t Access);
 
     TTeglo_Screen_UI* _User_Interface = nullptr;
     TTeglo_Display* _Display = nullptr; // the display object's, kept at hand for the bus
-    TComponent* Default_Input = nullptr;
-    TComponent* Default_Output = nullptr;
-    intptr_t _Tag = 0;
-    TComponent* _Parent = nullptr;
     int32_t Access_Mode = Access_All;
-    int32_t Read_Latency = 0;
-    int32_t Write_Latency = 0;
-    int32_t _Serial_Number;
 };

@@ -1,12 +1,15 @@
 // The display's set-up string, read into a list of commands that the component applies in
-// order. Keywords and values come from the string tokenizer; a value is hexadecimal, or decimal
-// when it ends with "." (written right after it or as the next token). What cannot be read is
-// noted in a message and, as far as possible, skipped.
+// order. Keywords and values are tokens of the set-up reader; a value is hexadecimal, or
+// decimal when it ends with "." (written right after it or as the next token). What cannot be
+// read is noted in a message and, as far as possible, skipped.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "component/Setup_Reader.h"
 
 struct TTeglo_Setup_Command {
     enum tKind {
@@ -38,5 +41,8 @@ struct TTeglo_Setup {
 // A set-up value: hexadecimal digits, or decimal ones followed by "."; blanks and control
 // characters are ignored. False when the text is not such a number or does not fit 64 bits.
 bool Read_Setup_Value(std::string_view Text, int64_t& Value);
+
+// The options, as README.md lists them.
+std::span<const tSetup_Option<TTeglo_Setup>> Teglo_Setup_Options();
 
 TTeglo_Setup Parse_Teglo_Setup(std::string_view P);

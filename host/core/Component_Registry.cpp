@@ -7,19 +7,24 @@
 #include "component/Assembler_Interfaces.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
+#include "foundation/Edit.h"
 #include "host/core/Library_Locator.h"
 #include "host/core/Safe_Call.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
 
-// ASCII letters only, whatever the locale: names beyond ASCII (UTF-8) keep their bytes.
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        if (C >= 'a' && C <= 'z')
-            C = static_cast<char>(C - 'a' + 'A');
-    return Text;
-}
+TUI_Interface* Host_For_Safe_Calls = nullptr;
+
+// Stands for a component in a report made when the component may be gone already.
+class TNamed_Stand_In final : public TBase_Component {
+public:
+    explicit TNamed_Stand_In(std::string Name) : _Name(std::move(Name)) {}
+    const char* Name() override { return _Name.c_str(); }
+
+private:
+    std::string _Name;
+};
 
 bool Same_Ignoring_Case(const std::string& A, const std::string& B) {
     return A.size() == B.size() && Upper(A) == Upper(B);
@@ -35,7 +40,9 @@ std::string Strip_Double_Quotes(std::string Text) {
     return Text;
 }
 
-int32_t Type_Of(TComponent* C) { return Safe<int32_t>(0, [&] { return C->Component_Type(); }); }
+int32_t Type_Of(TComponent* C) {
+    return Safe<int32_t>(C, 0, [&] { return C->Component_Type(); });
+}
 
 bool Covers(TComponent* C, int64_t Address) {
     return Safe(false, [&] {
@@ -58,6 +65,9 @@ TBase_Master_Assembler& Stand_In_Master() {
 }
 
 } // namespace
+
+void Set_Safe_Call_Host(TUI_Interface* UI) { Host_For_Safe_Calls = UI; }
+TUI_Interface* Safe_Call_Host() { return Host_For_Safe_Calls; }
 
 void TComponent_Parent::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
     try {
@@ -118,22 +128,24 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
 
     std::string Name = Given_Name;
     if (Name.empty()) {
-        const char* Own = Safe<const char*>(nullptr, [&] { return C->Name(); });
+        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
         Name = Own != nullptr ? Own : "";
     }
     if (Name.empty())
         Name = "COMPONENT"; // a component without a name still needs one to be found by
     auto* Info = new TComponent_Info;
     Info->DLL_Handle = Handle;
-    Safe_Void([&] { C->Set_Tag(reinterpret_cast<intptr_t>(Info)); });
+    {
+        TNamed_Stand_In Named(Name); // not registered yet: reports name it as it will be
+        Safe_Void(&Named, [&] { C->Set_Tag(reinterpret_cast<intptr_t>(Info)); });
+    }
 
     Name = Unique_Name(Name);
     Component_List.push_back({Name, C, Info});
     _Names[Upper(Name)] = C;
-    Safe_Void([&] { C->Set_Parent(&Parent_Component); });
+    Safe_Void(C, [&] { C->Set_Parent(&Parent_Component); });
     // Components are promised their set-up before any connection is made.
-    if (!Setup.empty())
-        Safe_Void([&] { C->Set_Up(Setup.c_str()); });
+    if (!Setup.empty()) Safe_Void(C, [&] { C->Set_Up(Setup.c_str()); });
     // The set-up may have ended the component (it then told its parent).
     if (const auto Still = _Names.find(Upper(Name)); Still == _Names.end() || Still->second != C)
         return true;
@@ -148,8 +160,8 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
             _Host.Shell.Source_Filter_Changed(Filter);
     }
     if (Type != Component_Type_Memory && Main_Memory != nullptr) {
-        Safe_Void([&] { C->Connect_Output(Main_Memory); });
-        Safe_Void([&] { Main_Memory->Connect_Input(C); });
+        Safe_Void(C, [&] { C->Connect_Output(Main_Memory); });
+        Safe_Void(Main_Memory, [&] { Main_Memory->Connect_Input(C); });
     }
     Info->Menu = _Host.Shell.Component_Added(C, Name, *Info);
     return true;
@@ -196,17 +208,17 @@ std::string TComponent_Registry::Source_Filter_Of(TComponent* CPU, std::string* 
 }
 
 void TComponent_Registry::Connect(TComponent* A, TComponent* B) {
-    Safe_Void([&] { A->Connect_Output(B); });
-    Safe_Void([&] { B->Connect_Input(A); });
-    Safe_Void([&] { A->Connect_Input(B); });
-    Safe_Void([&] { B->Connect_Output(A); });
+    Safe_Void(A, [&] { A->Connect_Output(B); });
+    Safe_Void(B, [&] { B->Connect_Input(A); });
+    Safe_Void(A, [&] { A->Connect_Input(B); });
+    Safe_Void(B, [&] { B->Connect_Output(A); });
 }
 
 void TComponent_Registry::Disconnect(TComponent* A, TComponent* B) {
-    Safe_Void([&] { A->Disconnect_Output(B); });
-    Safe_Void([&] { B->Disconnect_Output(A); });
-    Safe_Void([&] { A->Disconnect_Input(B); });
-    Safe_Void([&] { B->Disconnect_Input(A); });
+    Safe_Void(A, [&] { A->Disconnect_Output(B); });
+    Safe_Void(B, [&] { B->Disconnect_Output(A); });
+    Safe_Void(A, [&] { A->Disconnect_Input(B); });
+    Safe_Void(B, [&] { B->Disconnect_Input(A); });
 }
 
 void TComponent_Registry::Set_Master_CPU(TComponent* C) {
@@ -269,13 +281,16 @@ void TComponent_Registry::Remove_Component(size_t Index, bool Free) {
     if (Main_Memory != nullptr)
         Peers.push_back(Main_Memory);
     for (TComponent* Y : Peers) {
-        Safe_Void([&] { Y->Disconnect_Input(I); });
-        Safe_Void([&] { Y->Disconnect_Output(I); });
+        Safe_Void(Y, [&] { Y->Disconnect_Input(I); });
+        Safe_Void(Y, [&] { Y->Disconnect_Output(I); });
         if (Y == I)
             continue;
-        Safe_Void([&] { I->Disconnect_Input(Y); });
-        Safe_Void([&] { I->Disconnect_Output(Y); });
+        Safe_Void(I, [&] { I->Disconnect_Input(Y); });
+        Safe_Void(I, [&] { I->Disconnect_Output(Y); });
     }
+
+    // Terminate frees the component: what it throws there is reported under the name it had.
+    TNamed_Stand_In Gone(Full_Name(I));
 
     // The list may have changed under the calls above; find the entry again.
     const int Now = Index_Of(I);
@@ -286,7 +301,7 @@ void TComponent_Registry::Remove_Component(size_t Index, bool Free) {
 
     void* Handle = Info->DLL_Handle;
     if (Free) {
-        Safe_Void([&] { I->Terminate(); });
+        Safe_Void(&Gone, [&] { I->Terminate(); });
         _Host.Shell.Before_Library_Release();
         Release_Library(Handle);
     } else if (Handle != nullptr) {
@@ -396,16 +411,24 @@ std::string TComponent_Registry::Registry_Name(const TComponent* Component) cons
 std::string TComponent_Registry::Full_Name(TComponent* Component) const {
     if (Component == nullptr)
         return "Emulator";
+    // A report of what a component threw names it without calling it again: a component
+    // that throws from Name would otherwise throw once more for every report about it.
+    if (Reporting_Caught_Exception()) {
+        if (auto* Stand_In = dynamic_cast<TNamed_Stand_In*>(Component)) return Stand_In->Name();
+        const std::string Registered = Registry_Name(Component);
+        return Registered.empty() ? "Emulator" : Registered;
+    }
     std::string Result;
     TComponent* C = Component;
     // A chain of parents deeper than this is a loop.
     for (int Depth = 0; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
-        const char* Own = Safe<const char*>(nullptr, [&] { return C->Name(); });
+        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
         std::string Name = Own != nullptr ? Own : "";
         if (!Name.empty())
             Result = Result.empty() ? Name : Name + "." + Result;
-        C = Safe<TComponent*>(nullptr, [&] { return C->Get_Parent(); });
+        C = Safe<TComponent*>(C, nullptr, [&] { return C->Get_Parent(); });
     }
+    if (Result.empty()) Result = Registry_Name(Component); // a component without a name of its own
     return Result.empty() ? "Emulator" : Result;
 }
 
@@ -428,7 +451,7 @@ bool TComponent_Registry::Load_Default_Memory() {
     _Main_Memory_Handle = Handle;
     Main_Memory_Info = new TComponent_Info;
     Main_Memory_Info->DLL_Handle = Handle;
-    Safe_Void([&] { C->Set_Tag(reinterpret_cast<intptr_t>(Main_Memory_Info)); });
+    Safe_Void(C, [&] { C->Set_Tag(reinterpret_cast<intptr_t>(Main_Memory_Info)); });
     Main_Memory_Info->Menu = _Host.Shell.Component_Added(C, "Default Memory", *Main_Memory_Info);
     return true;
 }
@@ -439,8 +462,9 @@ void TComponent_Registry::Release_Default_Memory() {
     TComponent* C = Main_Memory;
     _Host.UI.Forget_Component(C);
     _Host.Shell.Component_Removed(C, *Main_Memory_Info);
+    TNamed_Stand_In Gone(Full_Name(C));
     Main_Memory = nullptr;
-    Safe_Void([&] { C->Terminate(); });
+    Safe_Void(&Gone, [&] { C->Terminate(); });
     _Host.Shell.Before_Library_Release();
     Release_Library(_Main_Memory_Handle);
     _Main_Memory_Handle = nullptr;
@@ -465,7 +489,7 @@ TComponent* TComponent_Registry::Component(int32_t Index) const {
 void TComponent_Registry::Write_Memory(int64_t Address, uint8_t Value) {
     for (const TRegistered_Component& R : Component_List)
         if (Covers(R.Component, Address))
-            Safe_Void([&] { R.Component->Write(Address, Value, 1, IO_Type_Memory); });
+            Safe_Void(R.Component, [&] { R.Component->Write(Address, Value, 1, IO_Type_Memory); });
     if (Main_Memory != nullptr)
-        Safe_Void([&] { Main_Memory->Write(Address, Value, 1, IO_Type_Memory); });
+        Safe_Void(Main_Memory, [&] { Main_Memory->Write(Address, Value, 1, IO_Type_Memory); });
 }

@@ -86,7 +86,7 @@ void TExecution_Control::Run_Master(int Mode) {
     TComponent* Master = _Host.Registry.Master_CPU;
     if (In_Assembly || In_Execution || Master == nullptr)
         return;
-    TCPU* CPU = Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    TCPU* CPU = Safe<TCPU*>(Master, nullptr, [&] { return Master->CPU(); });
     if (CPU == nullptr)
         return;
     _Host.Shell.Execution_State_Changed(true);
@@ -166,7 +166,7 @@ void TExecution_Control::Refresh_After_Change() {
 void TExecution_Control::Reset(TComponent* Component) {
     if (Component == nullptr)
         return;
-    Safe_Void([&] { Component->Reset(); });
+    Safe_Void(Component, [&] { Component->Reset(); });
     Refresh_After_Change();
 }
 

@@ -11,17 +11,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/Edit.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
-
-} // namespace
 
 std::string TReopen_List::Caption(int Position) const {
     std::string Caption = "&" + std::to_string(Position);

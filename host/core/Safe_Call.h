@@ -1,20 +1,45 @@
-// Calls from the host into components: every one is guarded, so that a component that throws
-// (it must not) is taken as having answered nothing instead of taking the host down.
+// Calls from the host into components: every one goes through the boundary guard, so that a
+// component that throws (it must not) is taken as having answered nothing instead of taking
+// the host down, and what it threw is shown through the host's Log_Error naming it.
+//
+//   Safe_Void(C, [&] { C->Set_Up(Text); });             // C named in the message
+//   const int32_t Type = Safe(C, 0, [&] { return C->Component_Type(); });
 #pragma once
+#include <source_location>
+#include <utility>
 
-// Runs Body and returns its result; any exception gives Fallback instead.
-template <class R, class F> R Safe(R Fallback, F&& Body) {
-    try {
-        return Body();
-    } catch (...) {
-        return Fallback;
-    }
+#include "component/Boundary_Guard.h"
+
+class TUI_Interface;
+class TComponent;
+
+// The host services that guarded calls report through; set while a host exists (the one
+// process-wide host object sets and clears it).
+void Set_Safe_Call_Host(TUI_Interface* UI);
+TUI_Interface* Safe_Call_Host();
+
+// Runs Body and returns its result; an exception is reported with Component and gives Fallback.
+template <class R, class F>
+R Safe(TComponent* Component, R Fallback, F&& Body,
+       const std::source_location& Where = std::source_location::current()) noexcept {
+    return Guarded(Safe_Call_Host(), Component, std::move(Fallback), std::forward<F>(Body), Where);
 }
 
-// The same for calls that return nothing: an exception is dropped.
-template <class F> void Safe_Void(F&& Body) noexcept {
-    try {
-        Body();
-    } catch (...) {
-    }
+// The same for calls that return nothing.
+template <class F>
+void Safe_Void(TComponent* Component, F&& Body,
+               const std::source_location& Where = std::source_location::current()) noexcept {
+    Guarded_Void(Safe_Call_Host(), Component, std::forward<F>(Body), Where);
+}
+
+// Calls where no single component is concerned: reported as the emulator's.
+template <class R, class F>
+R Safe(R Fallback, F&& Body,
+       const std::source_location& Where = std::source_location::current()) noexcept {
+    return Guarded(Safe_Call_Host(), nullptr, std::move(Fallback), std::forward<F>(Body), Where);
+}
+template <class F>
+void Safe_Void(F&& Body,
+               const std::source_location& Where = std::source_location::current()) noexcept {
+    Guarded_Void(Safe_Call_Host(), nullptr, std::forward<F>(Body), Where);
 }

@@ -1,11 +1,14 @@
 // The window-free half of the host.
 #include "host/core/VUX32_Host.h"
 
+#include "host/core/Safe_Call.h"
+
 #include "assembler/master/Master_Assembler.h"
 
 TVUX32_Host::TVUX32_Host(THost_Shell& Shell_, TUser_Dialogs& Dialogs_, tHost_Options Options_)
     : Shell(Shell_), Dialogs(Dialogs_), Options(std::move(Options_)), UI(*this), Registry(*this),
       Execution(*this), Script(*this) {
+    Set_Safe_Call_Host(&UI);
     if (Options.Program_Dir.empty())
         Options.Program_Dir = Program_Folder();
     // The master CPU gets a master assembler of its own; include files come through the host
@@ -24,6 +27,7 @@ TVUX32_Host::~TVUX32_Host() {
     Execution.In_Execution = false;
     Execution.In_Assembly = false;
     Shutdown();
+    if (Safe_Call_Host() == &UI) Set_Safe_Call_Host(nullptr);
 }
 
 void TVUX32_Host::Start() { Registry.Load_Default_Memory(); }

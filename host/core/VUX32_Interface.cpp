@@ -6,27 +6,16 @@
 #include <cstdio>
 
 #include "component/Roles.h"
+#include "foundation/Edit.h"
 #include "foundation/Error_Facility.h"
 #include "foundation/Number_Base.h"
 #include "foundation/Streams.h"
+#include "host/core/Safe_Call.h"
 #include "host/core/VUX32_Host.h"
 
 namespace {
 
-template <class F> void Safe_Void(F&& Body) noexcept {
-    try {
-        Body();
-    } catch (...) {
-    }
-}
-
 std::string Text_Of(const char* Text) { return Text != nullptr ? Text : ""; }
-
-std::string Upper(std::string Text) {
-    for (char& C : Text)
-        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-    return Text;
-}
 
 } // namespace
 

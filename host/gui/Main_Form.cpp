@@ -721,7 +721,7 @@ void TMain_Form::Toggle_Embed(TComponent* C) {
         Safe_Void([&] { Caption = Window->Get_Caption(); });
         Page_Control->addTab(New_Page, Caption != nullptr ? QString(Caption) : Q(_Host->Registry.Registry_Name(C)));
         _Embedded_Pages[C] = New_Page;
-        Safe_Void([&] { Window->Set_Parent_Window(reinterpret_cast<uintptr_t>(New_Page)); });
+        Safe_Void(C, [&] { Window->Set_Parent_Window(reinterpret_cast<uintptr_t>(New_Page)); });
         // The component's window fills the page.
         for (QWidget* Child : New_Page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             Layout->addWidget(Child);
@@ -729,7 +729,7 @@ void TMain_Form::Toggle_Embed(TComponent* C) {
         if (Embed != nullptr)
             Embed->setChecked(true);
     } else {
-        Safe_Void([&] { Window->Set_Parent_Window(0); });
+        Safe_Void(C, [&] { Window->Set_Parent_Window(0); });
         delete Page->second;
         _Embedded_Pages.erase(Page);
         if (Embed != nullptr)

@@ -2,6 +2,7 @@
 // operations, progress on statements that take nothing, abort and idle, symbols and the
 // context that outlives the CPU assembler, the source map, the start address, expressions,
 // backpatch sizes and the 32-bit output positions.
+#include <ostream>
 #include <strings.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "assembler/master/Master_Assembler.h"
 #include "assembler/master/Text_Status.h"
 #include "foundation/Streams.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -238,6 +240,10 @@ struct TEvaluation_Case {
     int32_t Code;
     int64_t Value;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TEvaluation_Case& C, std::ostream* Out) {
+    *Out << '"' << C.Expression << '"';
+}
 
 class Master_Evaluate : public testing::TestWithParam<TEvaluation_Case> {};
 
@@ -280,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
         TEvaluation_Case{" ORG 1234H", ".", 0, 0x1234},
         TEvaluation_Case{"MY_LABEL EQU 7", "MY_LABEL*2", 0, 14},
         TEvaluation_Case{"N EQU -5", "10-N", 0, 0x15}, TEvaluation_Case{"", "UNKNOWN", 4, 0},
-        TEvaluation_Case{"", "", 2, 0}));
+        TEvaluation_Case{"", "", 2, 0}),
+    [](const auto& I) { return Case_Name(I.index, I.param.Expression); });
 
 TEST(Master_Expand, Returns_The_Bytes_Or_Code_5_For_No_Directive) {
     TVUX_Assembler Assembler(nullptr, nullptr);
@@ -381,6 +388,8 @@ struct TLimit_Case {
     size_t Max_Messages;
     size_t Max_Bytes;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TLimit_Case& C, std::ostream* Out) { *Out << '"' << C.Source << '"'; }
 
 class Master_Limits : public testing::TestWithParam<TLimit_Case> {};
 
@@ -410,14 +419,15 @@ INSTANTIATE_TEST_SUITE_P(
         TLimit_Case{" .MACRO M X\n M <X X>\n .ENDM\n M A\n", 1000000, 64 << 10,
                     "error: Macro expansions too large", 1, 0},
         // So does an indefinite repeat over such an argument.
-        TLimit_Case{" .MACRO M X\n .IRP Y,<X>\n M <Y Y>\n .ENDR\n .ENDM\n M A\n", 1000000,
-                    64 << 10, "error: Macro expansions too large", 1, 0},
+        TLimit_Case{" .MACRO M X\n .IRP Y,<X>\n M <Y Y>\n .ENDR\n .ENDM\n M A\n", 1000000, 64 << 10,
+                    "error: Macro expansions too large", 1, 0},
         // A file that includes itself twice would open 2^32 files.
         TLimit_Case{" .INCLUDE self.asm\n .INCLUDE self.asm\n", 0, 0, "error: Too many errors",
                     TVUX_Assembler::Max_Errors + 1, 0},
         // A repeat that fails on every pass stops after a bounded number of errors.
         TLimit_Case{" .REPT 100000000\n .BYTE 999\n .ENDR\n", 0, 0, "error: Too many errors",
-                    TVUX_Assembler::Max_Errors + 1, 0}));
+                    TVUX_Assembler::Max_Errors + 1, 0}),
+    [](const auto& I) { return Case_Name(I.index, I.param.Source); });
 
 TEST(Master_Limits, Bound_The_Passes_Over_Forward_Assignments) {
     // Each pass settles one link of the chain: 30 links take 465 evaluations.

@@ -1,12 +1,14 @@
 // Messages of the error facility, provider registration and the built-in
 // code tables.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "foundation/Error_Facility.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ struct tMessage_Case {
     int32_t Level;
     const char* Expected;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tMessage_Case& C, std::ostream* Out) {
+    *Out << "{" << C.UEC.Facility << ", " << C.UEC.Code << "} level " << C.Level;
+}
 
 class Error_Text : public ::testing::TestWithParam<tMessage_Case> {
 protected:
@@ -65,14 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         tMessage_Case{{1, 2}, -2, "MSDOS - File not found"},
         tMessage_Case{{1, 37}, -1, "Error 37: MSDOS - Unused error number 37"},
         tMessage_Case{{1, 600}, -1, "Error 600: MSDOS - An operation is pending."},
-        tMessage_Case{{1, 752}, -1,
-                      "Error 752: MSDOS - A syntax error was encountered while processing a script."},
+        tMessage_Case{
+            {1, 752},
+            -1,
+            "Error 752: MSDOS - A syntax error was encountered while processing a script."},
         // The memory provider is version 11: its severity is never asked.
         tMessage_Case{{16, 5}, -1, "VUX Memory - Address out of range"},
         tMessage_Case{{16, 5}, 2, "Warning 5: VUX Memory - Address out of range"},
         tMessage_Case{{16, 9}, -1, "VUX Memory - Unknown error number 9"},
         tMessage_Case{{16, -1}, -1, "VUX Memory - Unknown error number -1"},
-        tMessage_Case{{0, ENOENT}, -1, "Error 2: MS Windows - No such file or directory"}));
+        tMessage_Case{{0, ENOENT}, -1, "Error 2: MS Windows - No such file or directory"}),
+    [](const auto& I) {
+        return Case_Name(I.index, "F" + std::to_string(I.param.UEC.Facility) + " C" +
+                                      std::to_string(I.param.UEC.Code) + " L" +
+                                      std::to_string(I.param.Level));
+    });
 
 TEST(Ert, Chains_Through_The_System_Facility) {
     EXPECT_STREQ(Ert(2), "RTL - Error 2: MSDOS - File not found");

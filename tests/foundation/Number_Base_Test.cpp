@@ -1,10 +1,12 @@
 // Base conversion, number reading with radix suffixes, decimal rendering and
 // register padding.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
 #include "foundation/Number_Base.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ struct tCvtb_Case {
     int32_t From, To;
     std::string X, Expected; // Expected is the result or the failure message
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tCvtb_Case& C, std::ostream* Out) {
+    *Out << C.X << " from base " << C.From << " to " << C.To;
+}
 
 class Cvtb_Cases : public ::testing::TestWithParam<tCvtb_Case> {};
 
@@ -39,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Cvtb_Cases,
     ::testing::Values(
         tCvtb_Case{16, 10, "FF", "255"}, tCvtb_Case{10, 16, "255", "FF"},
-        tCvtb_Case{10, 2, "0", "0"}, tCvtb_Case{16, 10, "", "0"},
-        tCvtb_Case{16, 2, "00A", "1010"}, tCvtb_Case{36, 10, "Z", "35"},
-        tCvtb_Case{49, 10, "-", "48"}, tCvtb_Case{10, 49, "2400", "--"},
+        tCvtb_Case{10, 2, "0", "0"}, tCvtb_Case{16, 10, "", "0"}, tCvtb_Case{16, 2, "00A", "1010"},
+        tCvtb_Case{36, 10, "Z", "35"}, tCvtb_Case{49, 10, "-", "48"},
+        tCvtb_Case{10, 49, "2400", "--"},
         tCvtb_Case{10, 8, "9999999999999999999", "1053071060221171777777"},
         tCvtb_Case{16, 10, "00000000000000F", "15"},
         tCvtb_Case{2, 10, std::string(36, '1'), "68719476735"},
@@ -57,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         tCvtb_Case{4, 10, std::string(32, '0'), "Numeric error"},
         tCvtb_Case{8, 10, std::string(22, '0'), "Numeric error"},
         tCvtb_Case{10, 16, "10000000000000000000", "Numeric error"},
-        tCvtb_Case{10, 16, std::string(36, '9'), "Numeric error"}));
+        tCvtb_Case{10, 16, std::string(36, '9'), "Numeric error"}),
+    [](const auto& I) {
+        return Case_Name(I.index, std::to_string(I.param.From) + " to " +
+                                      std::to_string(I.param.To) + " " + I.param.X);
+    });
 
 TEST(Valid_Base, Rules) {
     EXPECT_TRUE(Valid_Base("FF", 16));
@@ -89,6 +99,10 @@ struct tTranslate_Case {
     int64_t Value;
     int32_t Base_Out;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const tTranslate_Case& C, std::ostream* Out) {
+    *Out << '"' << C.Text << "\" in base " << C.Base_In;
+}
 
 class Translate_Value_Cases : public ::testing::TestWithParam<tTranslate_Case> {};
 
@@ -105,22 +119,19 @@ TEST_P(Translate_Value_Cases, Reads_With_Suffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Translate_Value_Cases,
-    ::testing::Values(tTranslate_Case{"1FH", 10, true, 31, 16},
-                      tTranslate_Case{"101B", 10, true, 5, 2},
-                      tTranslate_Case{"12D", 16, true, 301, 16},
-                      tTranslate_Case{"12D", 10, true, 12, 10},
-                      tTranslate_Case{"17Q", 10, true, 15, 8},
-                      tTranslate_Case{"17O", 16, true, 15, 8},
-                      tTranslate_Case{"12.", 16, true, 12, 10},
-                      tTranslate_Case{"1B", 16, true, 27, 16},
-                      tTranslate_Case{"ff", 16, true, 255, 16},
-                      tTranslate_Case{"42", 10, true, 42, 10},
-                      tTranslate_Case{"", 10, false, 0, 10},
-                      tTranslate_Case{"H", 10, false, 0, 16},
-                      tTranslate_Case{"19Q", 10, false, 0, 8},
-                      tTranslate_Case{"1fh", 10, false, 0, 10},
-                      tTranslate_Case{"-1", 10, false, 0, 10},
-                      tTranslate_Case{"7FFFFFFFFFFFFFFH", 10, true, 0x7FFFFFFFFFFFFFF, 16}));
+    ::testing::Values(
+        tTranslate_Case{"1FH", 10, true, 31, 16}, tTranslate_Case{"101B", 10, true, 5, 2},
+        tTranslate_Case{"12D", 16, true, 301, 16}, tTranslate_Case{"12D", 10, true, 12, 10},
+        tTranslate_Case{"17Q", 10, true, 15, 8}, tTranslate_Case{"17O", 16, true, 15, 8},
+        tTranslate_Case{"12.", 16, true, 12, 10}, tTranslate_Case{"1B", 16, true, 27, 16},
+        tTranslate_Case{"ff", 16, true, 255, 16}, tTranslate_Case{"42", 10, true, 42, 10},
+        tTranslate_Case{"", 10, false, 0, 10}, tTranslate_Case{"H", 10, false, 0, 16},
+        tTranslate_Case{"19Q", 10, false, 0, 8}, tTranslate_Case{"1fh", 10, false, 0, 10},
+        tTranslate_Case{"-1", 10, false, 0, 10},
+        tTranslate_Case{"7FFFFFFFFFFFFFFH", 10, true, 0x7FFFFFFFFFFFFFF, 16}),
+    [](const auto& I) {
+        return Case_Name(I.index, I.param.Text + " in " + std::to_string(I.param.Base_In));
+    });
 
 TEST(Translate_Value, Value_Beyond_Int64_Is_Numeric_Error) {
     int32_t Base = 10;
@@ -167,4 +178,22 @@ TEST(Number_Format, Pads_To_The_Register_Width) {
     EXPECT_EQ(Number_Format(16, 1, "1234"), "1234");
     EXPECT_EQ(Number_Format(16, 0, "5"), "5");
     EXPECT_EQ(Number_Format(16, -3, "5"), "5");
+}
+
+TEST(Hex, Upper_Case_Digits_Padded_To_A_Width) {
+    struct TCase {
+        uint64_t Value;
+        int32_t Width;
+        const char* Text;
+    } const Cases[] = {
+        {0, 1, "0"},
+        {0xAB, 1, "AB"},
+        {10, 4, "000A"},
+        {0x12345, 4, "12345"},
+        {UINT64_MAX, 1, "FFFFFFFFFFFFFFFF"},
+        {7, 0, "7"},
+        {7, -3, "7"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(Hex(C.Value, C.Width), C.Text) << C.Value << " " << C.Width;
 }

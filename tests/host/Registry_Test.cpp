@@ -4,6 +4,8 @@
 
 #include "tests/host/Host_Test_Support.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "component/Roles.h"
@@ -42,6 +44,45 @@ TEST_F(Registry_Test, Missing_Default_Memory_Leaves_The_Host_Usable) {
     uint8_t Byte = 1;
     EXPECT_FALSE(Bare.Registry.Examine_Memory(0x20, Byte));
     EXPECT_EQ(Byte, 0);
+}
+
+TEST_F(Registry_Test, A_Component_Throwing_From_Every_Slot_Gives_One_Message_Per_Throw) {
+    void* Library = dlopen((std::string(VUX_BIN_DIR) + "/Throwing_Component.so").c_str(),
+                           RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(Library, nullptr) << dlerror();
+    auto Throws = reinterpret_cast<int32_t (*)()>(dlsym(Library, "Probe_Throw_Count"));
+    ASSERT_NE(Throws, nullptr);
+    const int32_t Before = Throws();
+    Run_Script("LOAD Throwing_Component /NAME=THROWER \"X=1\"\n"
+               "LOAD Probe_Device\n"
+               "CONNECT THROWER PROBE\n"
+               "UNLOAD THROWER\n");
+    const int32_t Thrown = Throws() - Before;
+    EXPECT_GT(Thrown, 5); // Initialize, Set_Tag, Set_Parent, the connects, Terminate at least
+    std::vector<std::string> Reports;
+    for (const std::string& M : Dialogs.Messages)
+        if (M.find("thrown from") != std::string::npos) Reports.push_back(M);
+    EXPECT_EQ(int32_t(Reports.size()), Thrown);
+    // Once it has a name, the component is named in every report of its own throws; while
+    // Make_Instance runs the host has no name for it yet. A peer that asks the thrower for its
+    // name (the probes journal it) lets that throw out of its own slot and is named instead.
+    bool Named = false;
+    for (const std::string& M : Reports) {
+        if (M.find("thrown from Set_Tag") != std::string::npos) Named = true;
+        const bool Through_Peer = M.rfind("PROBE: ", 0) == 0 || M.rfind("Default Memory: ", 0) == 0;
+        if (Named && !Through_Peer) {
+            EXPECT_EQ(M.rfind("THROWER: exception in ", 0), 0u) << M;
+        }
+        if (Through_Peer) {
+            EXPECT_NE(M.find("thrown from Name"), std::string::npos) << M;
+        }
+    }
+    EXPECT_TRUE(Named);
+    // The host goes on: the thrower is gone, the other component stays and works.
+    EXPECT_EQ(Host.Registry.Find_Component("THROWER"), nullptr);
+    EXPECT_NE(Host.Registry.Find_Component("PROBE"), nullptr);
+    EXPECT_TRUE(Run_Script("LOAD Probe_Device\n"));
+    dlclose(Library);
 }
 
 TEST_F(Registry_Test, Same_Library_Three_Times_Gives_N_N2_N3) {

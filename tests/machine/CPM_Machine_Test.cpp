@@ -4,6 +4,7 @@
 // connected to the CPU as a script's CONNECT does. Each program must print its pass text.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <chrono>
 #include <string>
@@ -101,6 +102,8 @@ struct TProgram_Case {
     const char* File;
     int Minutes; // deadline of the run
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TProgram_Case& C, std::ostream* Out) { *Out << C.File; }
 
 class CPM_Machine : public ::testing::TestWithParam<TProgram_Case> {
 protected:

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "Keyboard_Fixture.h"
+#include "Sol_Keyboard.h"
+#include "tests/support/Readme_Table.h"
 
 namespace keyboard_test {
 namespace {
@@ -431,6 +433,10 @@ TEST_F(Keyboard_Test, Inspection_Shows_The_Keyboard_State) {
     Node->Kill();
     EXPECT_NE(std::find(Lines.begin(), Lines.end(), "LOCAL = True"), Lines.end());
     EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Default_Input = nil"), Lines.end());
+}
+
+TEST(Keyboard_Setup, The_Readme_Lists_The_Options_Of_The_Table) {
+    Expect_Readme_Lists_Options("devices/orvik_kb/README.md", Keyboard_Setup_Options());
 }
 
 } // namespace

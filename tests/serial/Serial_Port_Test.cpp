@@ -3,6 +3,7 @@
 // of the port's own far end.
 #include <QFileDialog>
 #include <cctype>
+#include <ostream>
 
 #include "Serial_Fixture.h"
 
@@ -110,6 +111,8 @@ struct TBad_Setup {
     const char* Text;
     const char* Message;
 };
+// Shown as the case's text in test listings, not as its bytes.
+inline void PrintTo(const TBad_Setup& C, std::ostream* Out) { *Out << '"' << C.Text << '"'; }
 
 class Serial_Bad_Setup : public Serial_Test, public ::testing::WithParamInterface<TBad_Setup> {};
 

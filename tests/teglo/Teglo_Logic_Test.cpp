@@ -12,6 +12,7 @@
 #include "Teglo_Picture.h"
 #include "Teglo_Setup.h"
 #include "foundation/Streams.h"
+#include "tests/support/Readme_Table.h"
 
 // The command tables leave the text out where a command has none.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -89,6 +90,10 @@ TEST(Teglo_Setup, What_Cannot_Be_Read_Is_Reported) {
         ASSERT_EQ(Setup.Messages.size(), 1u) << Case.P;
         EXPECT_EQ(Setup.Messages[0], Case.Message) << Case.P;
     }
+}
+
+TEST(Teglo_Setup, The_Readme_Lists_The_Options_Of_The_Table) {
+    Expect_Readme_Lists_Options("devices/teglo/README.md", Teglo_Setup_Options());
 }
 
 TEST(Teglo_Setup, Values_Are_Hexadecimal_Or_Decimal_With_A_Point) {
