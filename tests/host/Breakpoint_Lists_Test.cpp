@@ -59,7 +59,10 @@ protected:
         ASSERT_TRUE(Script("LOAD \"VUXMemory.dll\" /NAME=RAM \"RANGE=0-FFFF\"\n"
                            "LOAD I8080 /NAME=CPU\nLOAD \"VUXMemory.dll\" /NAME=FAR "
                            "\"RANGE=100000000-1000000FF\"\n"
-                           "DISCONNECT CPU \"DEFAULT MEMORY\"\nCONNECT CPU RAM\nRADIX 16\n"));
+                           "DISCONNECT CPU \"DEFAULT MEMORY\"\nCONNECT CPU RAM\nRADIX 16\n"
+                           // The memory view reaches the far memory: memory watchpoints
+                           // are bounded by its HIGH, not by the CPU's address space.
+                           "HIGH 1000000FF\n"));
         CPU = Host.Registry.Find_Component("CPU");
         RAM = Host.Registry.Find_Component("RAM");
         ASSERT_NE(CPU, nullptr);
