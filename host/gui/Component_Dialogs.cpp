@@ -244,6 +244,8 @@ TConfigure_Dialog::TConfigure_Dialog(TConfigure_Model& Model, TUser_Dialogs& Dia
     Clock_Spin = Spin(_Model.Clock, Max_Clock_kHz, "Clock_Spin", CPU_Group);
     Speed_Label = new QLabel(CPU_Group);
     Speed_Label->setObjectName("Speed_Label");
+    // Room for the longest label, so that the dialog never has to grow while the user types.
+    Speed_Label->setMinimumWidth(Speed_Label->fontMetrics().horizontalAdvance("(2147.48 GHz)"));
     CPU_Grid->addWidget(new QLabel("Clock:"), 0, 0);
     CPU_Grid->addWidget(Clock_Spin, 0, 1);
     CPU_Grid->addWidget(new QLabel("kHz"), 0, 2);
@@ -317,6 +319,7 @@ TConditions_Dialog::TConditions_Dialog(TConditions_Model& Model, TUser_Dialogs& 
                                        QWidget* Parent)
     : QDialog(Parent), _Model(Model) {
     setWindowTitle("Conditions");
+    resize(380, 280); // every page's tab in sight
     auto* Layout = new QVBoxLayout(this);
     Pages = new QTabWidget;
     Layout->addWidget(Pages);

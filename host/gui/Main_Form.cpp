@@ -684,7 +684,9 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
     Profile->setObjectName("Profile");
     Profile->setCheckable(true);
     connect(Profile, &QAction::triggered, this, [this, C, Profile] { ProfileClick(C, Profile); });
-    connect(M, &QMenu::aboutToShow, this, [C, Profile] { Profile->setChecked(Profiling_Of(C)); });
+    // The entry is the connection's context: a menu rebuilt (the default memory's) drops it.
+    connect(M, &QMenu::aboutToShow, Profile,
+            [C, Profile] { Profile->setChecked(Profiling_Of(C)); });
     M->addAction("Profile report...", this, [this, C] { ProfileReportClick(C); });
     M->addSeparator();
     M->addAction("&Connections...", this, [this, C] { ConnectionsClick(C); });
