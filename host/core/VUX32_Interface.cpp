@@ -124,8 +124,12 @@ void TVUX32_Interface::Report(TComponent* Component, const char* Text, int32_t S
         }
         return;
     }
-    TComponent_Info* Master = _Host.Registry.Info_Of(_Host.Registry.Master_CPU);
-    if (Master != nullptr && Master->Ignore_Errors[Severity])
+    // The master CPU's "Errors" conditions stop on every component's messages; a component's
+    // own conditions stop on its messages.
+    const TComponent_Info* Master = _Host.Registry.Info_Of(_Host.Registry.Master_CPU);
+    const TComponent_Info* Own = _Host.Registry.Info_Of(Component);
+    if ((Master != nullptr && Master->Ignore_Errors[Severity]) ||
+        (Own != nullptr && Own->Ignore_Errors[Severity]))
         Stop_Master_CPU();
 }
 

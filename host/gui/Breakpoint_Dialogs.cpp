@@ -19,21 +19,12 @@
 #include <limits>
 
 #include "host/core/VUX32_Host.h"
+#include "host/gui/Dialog_Buttons.h"
 #include "host/memory_view/Memory_Dialogs.h"
 
 namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-
-QDialogButtonBox* OK_Cancel_Help(QDialog* Dialog, TUser_Dialogs& Dialogs, const char* Help) {
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                         QDialogButtonBox::Help);
-    QObject::connect(Buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
-    QObject::connect(Buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
-    QObject::connect(Buttons, &QDialogButtonBox::helpRequested, Dialog,
-                     [&Dialogs, Help] { Dialogs.Show_Message(Help); });
-    return Buttons;
-}
 
 } // namespace
 

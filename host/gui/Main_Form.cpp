@@ -27,12 +27,15 @@
 #include "host/core/Component_Files.h"
 #include "host/core/Memory_Image_Files.h"
 #include "host/core/Memory_Image_Models.h"
+#include "host/core/Profiling.h"
 #include "host/core/Safe_Call.h"
 #include "host/gui/Breakpoint_Dialogs.h"
-#include "host/gui/Internals_Form.h"
 #include "host/gui/CPU_View_Panel.h"
+#include "host/gui/Component_Dialogs.h"
+#include "host/gui/Internals_Form.h"
 #include "host/gui/Memory_Image_Dialogs.h"
 #include "host/gui/Qt_User_Dialogs.h"
+#include "host/gui/Trace_Profile_Dialogs.h"
 #include "host/memory_view/Memory_View.h"
 
 namespace {
@@ -165,7 +168,6 @@ void TMain_Form::Build_Menus() {
     for (QAction* A : {Execute1, StepOver1, StepInto1, Pause1, Runimmediate1})
         A->setShortcutContext(Qt::ApplicationShortcut);
     Run_Menu->addSeparator();
-    // Watches, breakpoints, profiling and traces arrive later.
     AddWatch1 = Run_Menu->addAction("Add &Watch", this, [this] { AddWatch1Click(); });
     AddBreakpoint1 = Run_Menu->addAction("Add Execution &Breakpoint...", this,
                                          [this] { AddBreakpoint1Click(); });
@@ -176,10 +178,15 @@ void TMain_Form::Build_Menus() {
     PortBreakpoints1 = Run_Menu->addAction("Port Breakpoints...", this,
                                            [this] { PortBreakpoints1Click(); });
     Run_Menu->addSeparator();
-    Not_Yet(Run_Menu, "Profiling");
-    Not_Yet(Run_Menu, "&Profile Report...");
-    Not_Yet(Run_Menu, "Trace...");
-    Not_Yet(Run_Menu, "&Trace Log...");
+    Profiling1 = Run_Menu->addAction("Profiling", this, [this] { Profiling1Click(); });
+    Profiling1->setCheckable(true);
+    ProfileReport1 =
+        Run_Menu->addAction("&Profile Report...", this, [this] { ProfileReport1Click(); });
+    Trace1 = Run_Menu->addAction("Trace...", this, [this] { Trace1Click(); });
+    TraceLog1 = Run_Menu->addAction("&Trace Log...", this, [this] { TraceLog1Click(); });
+    // The check mark shows whether the master CPU profiles now (its own menu may have changed it).
+    connect(Run_Menu, &QMenu::aboutToShow, this,
+            [this] { Profiling1->setChecked(Profiling_Of(_Host->Registry.Master_CPU)); });
 
     Internals1 = menuBar()->addAction("&Internals", this, [this] { Internals1Click(); });
 
@@ -438,6 +445,59 @@ void TMain_Form::LoadMem1Click(TComponent* C) {
     Refresh_Views(View_All);
 }
 
+void TMain_Form::ConnectionsClick(TComponent* C) {
+    if (_Host->Registry.Info_Of(C) == nullptr) return;
+    Run_Connection_Manager(_Host->Registry, C, _Host->Dialogs, this);
+    // A CPU may read other memory now.
+    Refresh_Views(View_All);
+}
+
+void TMain_Form::ConfigureClick(TComponent* C) {
+    if (_Host->Registry.Info_Of(C) == nullptr) return;
+    if (Run_Configure_Dialog(_Host->Registry, C, Memory_Image_Base(_Host->Display.Checked_Base()),
+                             _Host->Dialogs, this))
+        Refresh_Views(View_All);
+}
+
+void TMain_Form::ConditionsClick(TComponent* C) {
+    if (_Host->Registry.Info_Of(C) != nullptr)
+        Run_Conditions_Dialog(_Host->Registry, C, _Host->Dialogs, this);
+}
+
+void TMain_Form::ProfileClick(TComponent* C, QAction* Entry) {
+    // Triggering a checkable entry has already toggled its mark: the question decides.
+    bool Checked = !Entry->isChecked();
+    if (_Host->Registry.Info_Of(C) != nullptr)
+        Toggle_Component_Profiling(_Host->Dialogs, C, Checked);
+    Entry->setChecked(Profiling_Of(C));
+}
+
+void TMain_Form::ProfileReportClick(TComponent* C) {
+    if (_Host->Registry.Info_Of(C) != nullptr)
+        Run_Profile_Report(_Host->Registry, C, _Host->Dialogs, this);
+}
+
+void TMain_Form::Trace1Click() {
+    Run_Trace_Configuration(_Host->Registry, _Host->UI, _Host->Dialogs, this);
+}
+
+void TMain_Form::TraceLog1Click() { Run_Trace_Log(_Host->UI, _Host->Dialogs, this); }
+
+void TMain_Form::Profiling1Click() {
+    TComponent* CPU = _Host->Registry.Master_CPU;
+    if (CPU == nullptr) {
+        Profiling1->setChecked(false);
+        return;
+    }
+    Safe_Void(CPU, [&] { CPU->Set_Profiling(Profiling1->isChecked(), false); });
+    Profiling1->setChecked(Profiling_Of(CPU));
+}
+
+void TMain_Form::ProfileReport1Click() {
+    if (TComponent* CPU = _Host->Registry.Master_CPU)
+        Run_Profile_Report(_Host->Registry, CPU, _Host->Dialogs, this);
+}
+
 void TMain_Form::Later(std::function<void()> Work) {
     QMetaObject::invokeMethod(this, std::move(Work), Qt::QueuedConnection);
 }
@@ -610,7 +670,6 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
         Embed->setObjectName("Embed");
     }
     M->addSeparator();
-    // Contents and state files, dumps, profiling, connections and configuration arrive later.
     M->addAction("Save Contents...", this, [this, C] { Save1Click(C); });
     M->addAction("Restore Contents...", this, [this, C] { Restore1Click(C); });
     if (Type == Component_Type_Memory) {
@@ -621,12 +680,18 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
     M->addAction("Save state...", this, [this, C] { Save2Click(C); });
     M->addAction("Restore state...", this, [this, C] { Restore2Click(C); });
     M->addSeparator();
-    Not_Yet(M, "&Profile")->setCheckable(true);
-    Not_Yet(M, "Profile report...");
+    QAction* Profile = M->addAction("&Profile");
+    Profile->setObjectName("Profile");
+    Profile->setCheckable(true);
+    connect(Profile, &QAction::triggered, this, [this, C, Profile] { ProfileClick(C, Profile); });
+    // The entry is the connection's context: a menu rebuilt (the default memory's) drops it.
+    connect(M, &QMenu::aboutToShow, Profile,
+            [C, Profile] { Profile->setChecked(Profiling_Of(C)); });
+    M->addAction("Profile report...", this, [this, C] { ProfileReportClick(C); });
     M->addSeparator();
-    Not_Yet(M, "&Connections...");
-    Not_Yet(M, "Condition &handling...");
-    Not_Yet(M, "Con&figure...");
+    M->addAction("&Connections...", this, [this, C] { ConnectionsClick(C); });
+    M->addAction("Condition &handling...", this, [this, C] { ConditionsClick(C); });
+    M->addAction("Con&figure...", this, [this, C] { ConfigureClick(C); });
     if (!Is_Default)
         M->addAction("&Unload", this, [this, C] {
             // Run from the event loop, never from inside the menu that goes away.

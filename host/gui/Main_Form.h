@@ -100,6 +100,17 @@ public:
     void Restore2Click(TComponent* C);
     void Dump1Click(TComponent* C);
     void LoadMem1Click(TComponent* C);
+    // A component's connections, configuration, break conditions and profiling.
+    void ConnectionsClick(TComponent* C);
+    void ConfigureClick(TComponent* C);
+    void ConditionsClick(TComponent* C);
+    void ProfileClick(TComponent* C, QAction* Entry);
+    void ProfileReportClick(TComponent* C);
+    // The Run menu's trace and profiling of the master CPU.
+    void Trace1Click();
+    void TraceLog1Click();
+    void Profiling1Click();
+    void ProfileReport1Click();
     // The register list (caption and lines) from the master CPU.
     void Update_CPU_State();
     // The disassembly and stack lists, and the source page following the current address.
@@ -171,6 +182,10 @@ public:
     QAction* PortBreakpoints1 = nullptr;
     QAction* AddRegisterBreakpoint1 = nullptr;
     QAction* RegisterBreakpoints1 = nullptr;
+    QAction* Profiling1 = nullptr;
+    QAction* ProfileReport1 = nullptr;
+    QAction* Trace1 = nullptr;
+    QAction* TraceLog1 = nullptr;
     // The breakpoint lists and their dialogs.
     std::unique_ptr<TBreakpoint_Commands> Breakpoints;
 
