@@ -42,7 +42,7 @@ std::string Guard_Function_Name(const char* Signature) {
 }
 
 void Report_Caught_Exception(TUI_Interface* UI, TComponent* Component,
-                             const std::source_location& Where) noexcept {
+                             const tGuard_Site& Where) noexcept {
     if (Reporting) return;
     Reporting = true;
     try {

@@ -9,9 +9,27 @@
 //
 // Devices built on TDevice_Component use its Guard / Guard_Void, which fill in the first two.
 #pragma once
-#include <source_location>
 #include <string>
 #include <utility>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
+
+// Where a guarded call was made. Where the standard library lacks tGuard_Site (clang 14
+// with GCC 12's library, which builds the fuzz targets) the compiler still names the function,
+// without its class.
+#if defined(__cpp_lib_source_location)
+using tGuard_Site = std::source_location;
+#else
+struct tGuard_Site {
+    const char* Function = "";
+    static constexpr tGuard_Site current(const char* F = __builtin_FUNCTION()) noexcept {
+        return tGuard_Site{F};
+    }
+    constexpr const char* function_name() const noexcept { return Function; }
+};
+#endif
 
 class TComponent;
 class TUI_Interface;
@@ -20,7 +38,7 @@ class TUI_Interface;
 // Component, severity 2 and "exception in <function>: <what>". Without UI the text goes to
 // standard error. A throw while reporting (a Name that throws, say) is not reported again.
 void Report_Caught_Exception(TUI_Interface* UI, TComponent* Component,
-                             const std::source_location& Where) noexcept;
+                             const tGuard_Site& Where) noexcept;
 
 // True while this library is making such a report: a host that names the component in its
 // message then avoids calling into the component again where it can.
@@ -32,7 +50,7 @@ std::string Guard_Function_Name(const char* Signature);
 // Runs Body and returns its result; an exception is reported and gives Fallback.
 template <class R, class F>
 R Guarded(TUI_Interface* UI, TComponent* Component, R Fallback, F&& Body,
-          const std::source_location& Where = std::source_location::current()) noexcept {
+          const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     try {
         return std::forward<F>(Body)();
     } catch (...) {
@@ -44,7 +62,7 @@ R Guarded(TUI_Interface* UI, TComponent* Component, R Fallback, F&& Body,
 // The same for calls that return nothing.
 template <class F>
 void Guarded_Void(TUI_Interface* UI, TComponent* Component, F&& Body,
-                  const std::source_location& Where = std::source_location::current()) noexcept {
+                  const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     try {
         std::forward<F>(Body)();
     } catch (...) {

@@ -25,12 +25,12 @@ VUX_EXPORT int32_t Facility_Code();
 // standard error. Use Guarded with the host services (Boundary_Guard.h) or a device's Guard.
 template <class R, class F>
 R Guarded(R Fallback, F&& Body,
-          const std::source_location& Where = std::source_location::current()) noexcept {
+          const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     return Guarded(nullptr, nullptr, std::move(Fallback), std::forward<F>(Body), Where);
 }
 template <class F>
 void Guarded_Void(F&& Body,
-                  const std::source_location& Where = std::source_location::current()) noexcept {
+                  const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     Guarded_Void(nullptr, nullptr, std::forward<F>(Body), Where);
 }
 

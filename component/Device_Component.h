@@ -25,7 +25,6 @@
 // defaults of TBase_Component.
 #pragma once
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -105,12 +104,12 @@ public:
     // objects guard through it too).
     template <class R, class F>
     R Guard(R Fallback, F&& Body,
-            const std::source_location& Where = std::source_location::current()) noexcept {
+            const tGuard_Site& Where = tGuard_Site::current()) noexcept {
         return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
     }
     template <class F>
     void Guard_Void(F&& Body,
-                    const std::source_location& Where = std::source_location::current()) noexcept {
+                    const tGuard_Site& Where = tGuard_Site::current()) noexcept {
         Guarded_Void(_UI, this, std::forward<F>(Body), Where);
     }
 
