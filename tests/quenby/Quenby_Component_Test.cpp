@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "component/Component.h"
 #include "component/Roles.h"
@@ -228,6 +231,25 @@ TEST_F(Quenby, Library_And_Component_Identity) {
         Child->Kill();
     }
     Node->Kill();
+}
+
+// Everything but the three exports stays inside the plug-in (moc output and Qt inlines too).
+TEST(Quenby_Library, Exports_Exactly_The_Three_Names) {
+    FILE* Pipe = popen("nm -D --defined-only '" VUX_BIN_DIR "/Quenby.so' 2>&1", "r");
+    ASSERT_NE(Pipe, nullptr);
+    std::set<std::string> Names;
+    std::string Raw;
+    char Line[512];
+    while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
+        Raw += Line;
+        std::istringstream Fields(Line);
+        std::string Word, Last;
+        while (Fields >> Word)
+            Last = Word;
+        if (!Last.empty()) Names.insert(Last);
+    }
+    EXPECT_EQ(pclose(Pipe), 0) << Raw;
+    EXPECT_EQ(Names, (std::set<std::string>{"Facility_Code", "Make_Instance", "Version"})) << Raw;
 }
 
 TEST_F(Quenby, Connections_Are_Single_Slots) {
