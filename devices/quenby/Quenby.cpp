@@ -47,10 +47,12 @@ TVUX_Screen_UI::TVUX_Screen_UI(TVUX_Screen& Owner)
     : Parent(Owner), Window(
                          Owner, [this](QPainter& Painter, QSize Size) { Paint(Painter, Size); },
                          TScreen_Window_Role::Plain_Flags, "Quenby_Screen") {
-    Window.Make_Window(Caption, [this] {
-        const QSize Cell = Bitmap_Image.Cell_Size();
-        return QSize(Data.Columns() * Cell.width(), Data.Rows() * Cell.height());
-    });
+    Window.Make_Window(Caption, [this] { return Window_Size(); });
+}
+
+QSize TVUX_Screen_UI::Window_Size() {
+    const QSize Cell = Bitmap_Image.Cell_Size();
+    return QSize(2 * Data.Columns() * Cell.width(), 2 * Data.Rows() * Cell.height());
 }
 
 void TVUX_Screen_UI::Paint(QPainter& Painter, QSize Size) {
@@ -80,7 +82,12 @@ void TVUX_Screen_UI::Set_Up(const char* P) {
         Caption = *Setup.Title;
         Window.Show_Caption(Caption);
     }
-    Data.Set_Layout(Low, Setup.Rows.value_or(Data.Rows()), Setup.Columns.value_or(Data.Columns()));
+    const int32_t Rows = Setup.Rows.value_or(Data.Rows());
+    const int32_t Columns = Setup.Columns.value_or(Data.Columns());
+    const bool Resized = Rows != Data.Rows() || Columns != Data.Columns();
+    Data.Set_Layout(Low, Rows, Columns);
+    // A window of the old shape would stretch the characters out of theirs.
+    if (Resized) Window.Fit([this] { return Window_Size(); });
     Request_Repaint();
 }
 

@@ -48,6 +48,8 @@ public:
 
 private:
     void Paint(QPainter& Painter, QSize Size);
+    // Twice the picture's size, so that the characters keep their shape.
+    QSize Window_Size();
 
     TQuenby_Picture Bitmap_Image;
     TScreen_Window_Role Window;

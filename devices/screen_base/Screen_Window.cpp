@@ -147,3 +147,7 @@ void TScreen_Window_Role::Show_Caption(const std::string& Caption) {
     if (_Window != nullptr && _Parent_Window == 0)
         _Window->setWindowTitle(QString::fromStdString(Caption));
 }
+
+void TScreen_Window_Role::Fit(const std::function<QSize()>& Size) {
+    if (_Window != nullptr && _Parent_Window == 0) _Window->resize(Size());
+}

@@ -65,6 +65,8 @@ public:
     void Set_Size(int32_t Height, int32_t Width);
     // The visible title, when the window stands alone.
     void Show_Caption(const std::string& Caption);
+    // Gives a window that stands alone the size Size gives (the host sizes an embedded one).
+    void Fit(const std::function<QSize()>& Size);
 
     // Asks the window for one repaint; further requests before it paints cost one test.
     void Request_Repaint() {

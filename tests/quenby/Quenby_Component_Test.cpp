@@ -411,6 +411,30 @@ TEST_F(Quenby, Title_Sets_The_Caption_And_The_Window_Keeps_Its_Flags) {
     EXPECT_EQ(Window->windowTitle(), "SHOWN");
 }
 
+TEST_F(Quenby, A_Window_Standing_Alone_Takes_The_Shape_Of_Its_Layout) {
+    TUser_Interface* UI = Screen->User_Interface();
+    UI->Set_Parent_Window(0);
+    const QSize Cell = Cell_Size;
+    struct TCase {
+        const char* P;
+        int Rows, Columns;
+    } const Cases[] = {{"ROWS 10. COLUMNS 40.", 10, 40},
+                       {"ROWS 1", 1, 40},
+                       {"START 100", 1, 40},
+                       {"COLUMNS 1", 1, 1}};
+    for (const TCase& Case : Cases) {
+        Screen->Set_Up(Case.P);
+        EXPECT_EQ(Window->size(),
+                  QSize(2 * Case.Columns * Cell.width(), 2 * Case.Rows * Cell.height()))
+            << Case.P;
+    }
+    // Embedded, the host decides the size.
+    Embed(25, 80);
+    UI->Set_Size(50, 60);
+    Screen->Set_Up("ROWS 20. COLUMNS 20.");
+    EXPECT_EQ(Window->size(), QSize(60, 50));
+}
+
 TEST_F(Quenby, Embedding_Sizing_And_The_Right_Button) {
     TUser_Interface* UI = Screen->User_Interface();
     EXPECT_EQ(UI->Get_Parent_Window(), reinterpret_cast<uintptr_t>(&Panel));
