@@ -1,148 +1,35 @@
-// The state and contents records.
+// The state and contents records of the VDM-1: 1,024 bytes from the first address.
 #include "Teglo_Files.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
-#include "foundation/Error_Facility.h"
 
 namespace {
 
-constexpr tUEC Success{0, 0};
-constexpr tUEC End_Of_File{Facility_DOS, 38};
-constexpr tUEC Invalid_Data{Facility_DOS, 13};
-
-tUEC Put(TCOM_Stream* Stream, const void* Data, size_t Size) {
-    Stream->Write(Data, int32_t(Size));
-    tUEC Error{0, 0};
-    Stream->Last_Error(Error);
-    return Error;
-}
-
-// Reads up to Size bytes, as many calls as the stream needs; the count read.
-size_t Get(TCOM_Stream* Stream, void* Data, size_t Size) {
-    size_t Done = 0;
-    while (Done < Size) {
-        int32_t Count = int32_t(std::min<size_t>(Size - Done, 1 << 20));
-        Stream->Read(static_cast<uint8_t*>(Data) + Done, Count);
-        if (Count <= 0) break;
-        Done += size_t(Count);
-    }
-    return Done;
-}
-
-// After a short read: the stream's own error when it has one, else the end of the file.
-tUEC Short_Read(TCOM_Stream* Stream) {
-    tUEC Error{0, 0};
-    Stream->Last_Error(Error);
-    return Error.Code != 0 ? Error : End_Of_File;
-}
-
-template <class T> T Little_Endian(const uint8_t* Bytes) {
-    T Value;
-    std::memcpy(&Value, Bytes, sizeof Value); // the host is little-endian
-    return Value;
+std::string Teglo_Range(int64_t Low, int64_t High) {
+    if (TTeglo_Display::Valid_Low(Low) && High == Low + int64_t(Teglo_Memory_Size - 1)) return {};
+    return "its addresses " + std::to_string(Low) + " to " + std::to_string(High) +
+           " are not the 1,024 bytes of a display";
 }
 
 } // namespace
 
 tUEC Write_Teglo_State(TCOM_Stream* Stream, const TTeglo_State& State) {
-    const uint8_t Profiling = State.Profiling ? 1 : 0;
-    for (const auto& [Data, Size] : {std::pair<const void*, size_t>{&State.Low, 8},
-                                     {&State.High, 8},
-                                     {&State.Read_Latency, 4},
-                                     {&State.Write_Latency, 4},
-                                     {&Profiling, 1}}) {
-        const tUEC Error = Put(Stream, Data, Size);
-        if (Error.Code != 0) return Error;
-    }
-    return Success;
+    return Write_Screen_State(
+        Stream, {State.Low, State.High, State.Read_Latency, State.Write_Latency, State.Profiling});
 }
 
 tUEC Write_Teglo_Contents(TCOM_Stream* Stream, int64_t Low, const TTeglo_Display::TBytes& Bytes) {
-    const int64_t High = Low + int64_t(Teglo_Memory_Size - 1);
-    for (const auto& [Data, Size] :
-         {std::pair<const void*, size_t>{&Low, 8}, {&High, 8}, {Bytes.data(), Bytes.size()}}) {
-        const tUEC Error = Put(Stream, Data, Size);
-        if (Error.Code != 0) return Error;
-    }
-    return Success;
+    return Write_Screen_Contents(Stream, Low, Bytes);
 }
 
 bool Read_Teglo_State(TCOM_Stream* Stream, TTeglo_State& State, std::string& Why, tUEC& Code) {
-    uint8_t Record[Teglo_State_Size];
-    const size_t Got = Get(Stream, Record, sizeof Record);
-    if (Got < sizeof Record) {
-        Why = "the record is short (" + std::to_string(Got) + " of " +
-              std::to_string(Teglo_State_Size) + " bytes)";
-        Code = Short_Read(Stream);
-        return false;
-    }
-    TTeglo_State Read;
-    Read.Low = Little_Endian<int64_t>(Record);
-    Read.High = Little_Endian<int64_t>(Record + 8);
-    Read.Read_Latency = Little_Endian<int32_t>(Record + 16);
-    Read.Write_Latency = Little_Endian<int32_t>(Record + 20);
-    const uint8_t Profiling = Record[24];
-    Code = Invalid_Data;
-    if (!TTeglo_Display::Valid_Low(Read.Low) ||
-        Read.High != Read.Low + int64_t(Teglo_Memory_Size - 1)) {
-        Why = "its addresses " + std::to_string(Read.Low) + " to " + std::to_string(Read.High) +
-              " are not the 1,024 bytes of a display";
-        return false;
-    }
-    if (Profiling > 1) {
-        Why = "its profiling flag is " + std::to_string(Profiling) + ", not 0 or 1";
-        return false;
-    }
-    Read.Profiling = Profiling == 1;
-    State = Read;
-    Code = Success;
+    tScreen_State Read;
+    if (!Read_Screen_State(Stream, Teglo_Range, Read, Why, Code)) return false;
+    State = {Read.Low, Read.High, Read.Read_Latency, Read.Write_Latency, Read.Profiling};
     return true;
 }
 
 bool Read_Teglo_Contents(TCOM_Stream* Stream, int64_t Low, TTeglo_Display::TBytes& Bytes,
                          std::string& Why, tUEC& Code) {
-    uint8_t Head[16];
-    const size_t Got = Get(Stream, Head, sizeof Head);
-    if (Got < sizeof Head) {
-        Why = "the record is short (" + std::to_string(Got) + " of 16 bytes of addresses)";
-        Code = Short_Read(Stream);
-        return false;
-    }
-    const auto First = Little_Endian<int64_t>(Head);
-    const auto Last = Little_Endian<int64_t>(Head + 8);
-    Code = Invalid_Data;
-    if (Last < First) {
-        Why = "its last address " + std::to_string(Last) + " lies below its first " +
-              std::to_string(First);
-        return false;
-    }
-    const uint64_t Count = uint64_t(Last) - uint64_t(First) + 1; // 0: the whole 64-bit range
-    if (Count == 0 || Count > Teglo_Max_Contents) {
-        Why = "it holds more bytes than a screen has";
-        return false;
-    }
-    TTeglo_Display::TBytes Read{};
-    std::vector<uint8_t> Block(std::min<uint64_t>(Count, 65536));
-    uint64_t Done = 0;
-    while (Done < Count) {
-        const size_t Want = size_t(std::min<uint64_t>(Count - Done, Block.size()));
-        const size_t Have = Get(Stream, Block.data(), Want);
-        for (size_t I = 0; I < Have; ++I) {
-            const uint64_t At = uint64_t(First) + Done + I - uint64_t(Low);
-            if (At < Teglo_Memory_Size) Read[size_t(At)] = Block[I];
-        }
-        Done += Have;
-        if (Have < Want) {
-            Why = "the record is short (it ends after " + std::to_string(Done) + " of " +
-                  std::to_string(Count) + " bytes)";
-            Code = Short_Read(Stream);
-            return false;
-        }
-    }
-    Bytes = Read;
-    Code = Success;
-    return true;
+    // Valid_Low keeps Low + 1023 inside the 64-bit range.
+    const tScreen_Contents_Place Place{Low, Low, int64_t(uint64_t(Low) + Teglo_Memory_Size - 1)};
+    return Read_Screen_Contents(Stream, Place, Bytes, Why, Code);
 }

@@ -1,21 +1,21 @@
-// The display's machine state and memory contents records, read and written through a stream.
-//   state (25 bytes):  int64 first address, int64 last address, int32 read latency,
-//                      int32 write latency, uint8 profiling (0 or 1); little-endian.
-//   contents:          int64 first address, int64 last address, then one byte per address
-//                      from the first to the last.
+// The display's machine state and memory contents records, read and written through a stream:
+// the screens' shared records (Screen_Records.h) for 1,024 bytes whose last address is always
+// the first + 1023.
 // Readers take the whole record before anything changes and say why a record is not sound.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "Screen_Records.h"
 #include "Teglo_Display.h"
 #include "foundation/COM_Objects.h"
 
-inline constexpr size_t Teglo_State_Size = 25;
+inline constexpr size_t Teglo_State_Size = Screen_State_Size;
 // A contents record may come from a larger screen; one beyond this is not a screen's.
-inline constexpr uint64_t Teglo_Max_Contents = uint64_t(16) << 20;
+inline constexpr uint64_t Teglo_Max_Contents = Screen_Max_Contents;
 
+// A display's state; the defaults are a display's as it starts.
 struct TTeglo_State {
     int64_t Low = Teglo_Default_Low;
     int64_t High = Teglo_Default_Low + 1023;

@@ -6,15 +6,12 @@
 
 #include <dlfcn.h>
 
-#include <QApplication>
-#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
 
 #include "Teglo_Files.h"
 #include "Teglo_Setup.h"
-#include "Teglo_Window.h"
 #include "component/Component_Library.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
@@ -54,8 +51,7 @@ std::string Locate_Font(const std::string& Name) {
     return Found;
 }
 
-constexpr Qt::WindowFlags Initial_Flags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// Standing alone again after being embedded, the window gets its border icons.
 constexpr Qt::WindowFlags Released_Flags = Qt::Window | Qt::WindowTitleHint |
                                            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                            Qt::WindowCloseButtonHint;
@@ -64,117 +60,41 @@ constexpr Qt::WindowFlags Released_Flags = Qt::Window | Qt::WindowTitleHint |
 
 // --- the display object ----------------------------------------------------------------------
 
-TTeglo_Screen_UI::TTeglo_Screen_UI(TTeglo_Screen& Owner) : Parent(Owner) {
-    Watchpoint_List = Get_Watchpoint_Manager();
+TTeglo_Screen_UI::TTeglo_Screen_UI(TTeglo_Screen& Owner)
+    : Parent(Owner), Window(
+                         Owner, [this](QPainter& Painter, QSize Size) { Paint(Painter, Size); },
+                         Released_Flags, "Teglo_Screen") {
     Character_Set = Get_Character_Set();
     // The character generator's part number; with no such file the built-in glyphs stand in.
     Load_Font("6574", false);
-    Make_Window();
+    Window.Make_Window(Caption, [this] {
+        const QSize Cell = Character_Set != nullptr && Character_Set->Height() > 0
+                               ? QSize(Character_Set->Width(0), Character_Set->Height())
+                               : QSize(8, 11);
+        return QSize(2 * (Teglo_Columns * Cell.width() + 2), 2 * (Teglo_Lines * Cell.height() + 2));
+    });
+    if (Window.Window() != nullptr) {
+        Timer = new QTimer;
+        Timer->setInterval(250);
+        QObject::connect(Timer, &QTimer::timeout, Timer, [this] {
+            if (Display.Blink()) Request_Repaint();
+        });
+        Timer->start();
+    }
 }
 
 TTeglo_Screen_UI::~TTeglo_Screen_UI() {
     delete Timer;
-    delete Paint_Timer;
-    delete Embed_Timer;
-    delete Our_Screen.data(); // already gone when a host window that held it was destroyed
     if (Character_Set != nullptr) Character_Set->Terminate();
-    if (Watchpoint_List != nullptr) Watchpoint_List->Terminate();
-}
-
-void TTeglo_Screen_UI::Make_Window() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    Our_Screen = new TTeglo_Screen_Window(*this);
-    Our_Screen->setWindowFlags(Initial_Flags);
-    Our_Screen->setWindowTitle(QString::fromStdString(Caption));
-    const QSize Cell = Character_Set != nullptr && Character_Set->Height() > 0
-                           ? QSize(Character_Set->Width(0), Character_Set->Height())
-                           : QSize(8, 11);
-    Our_Screen->resize(2 * (Teglo_Columns * Cell.width() + 2),
-                       2 * (Teglo_Lines * Cell.height() + 2));
-    Paint_Timer = new QTimer;
-    Paint_Timer->setSingleShot(true);
-    Paint_Timer->setInterval(20);
-    QObject::connect(Paint_Timer, &QTimer::timeout, Paint_Timer, [this] {
-        if (Our_Screen != nullptr) Our_Screen->update();
-    });
-    Embed_Timer = new QTimer;
-    Embed_Timer->setSingleShot(true);
-    Embed_Timer->setInterval(0);
-    QObject::connect(Embed_Timer, &QTimer::timeout, Embed_Timer, [this] {
-        if (Parent.UI() != nullptr) Parent.UI()->Toggle_Embed(&Parent);
-    });
-    Timer = new QTimer;
-    Timer->setInterval(250);
-    QObject::connect(Timer, &QTimer::timeout, Timer, [this] {
-        if (Display.Blink()) Request_Repaint();
-    });
-    Timer->start();
-    Our_Screen->show();
-}
-
-void TTeglo_Screen_UI::Ask_For_Repaint() {
-    // The repaint waits for the paint timer, so a program that rewrites the screen all the
-    // time is painted at most 50 times a second. A hidden window paints everything that
-    // changed when it is shown again (Shown clears the flag); until then requests cost
-    // nothing either.
-    _Repaint_Pending = true;
-    if (Our_Screen != nullptr && Our_Screen->isVisible() && !Paint_Timer->isActive())
-        Paint_Timer->start();
 }
 
 void TTeglo_Screen_UI::Paint(QPainter& Painter, QSize Size) {
-    _Repaint_Pending = false;
     Bitmap_Image.Render(Display, Character_Set, Size);
     Painter.drawImage(QRect(QPoint(0, 0), Size), Bitmap_Image.Image());
 }
 
-void TTeglo_Screen_UI::Popup(QPoint Where) {
-    QMenu Menu;
-    QAction* Item =
-        Menu.addAction(_Parent_Window != 0 ? QStringLiteral("Unembed") : QStringLiteral("Embed"));
-    // The host moves the window in answer, which must not happen inside the window's own
-    // mouse event: the request goes out once the event is over.
-    if (Menu.exec(Where) == Item && Embed_Timer != nullptr) Embed_Timer->start();
-}
-
-bool TTeglo_Screen_UI::Get_Hidden() { return Our_Screen == nullptr || !Our_Screen->isVisible(); }
-
-void TTeglo_Screen_UI::Set_Hidden(bool Value) {
-    Parent.Guard_Void([&] {
-        if (Our_Screen != nullptr) Our_Screen->setVisible(!Value);
-    });
-}
-
-void TTeglo_Screen_UI::Set_Parent_Window(uintptr_t Value) {
-    Parent.Guard_Void([&] {
-        if (Value == _Parent_Window) return;
-        if (Our_Screen != nullptr) {
-            if (Value != 0) {
-                if (_Parent_Window == 0) Kept_Geometry = Our_Screen->geometry();
-                Our_Screen->Embed_In(reinterpret_cast<QWidget*>(Value), {});
-                Our_Screen->setWindowTitle(QString());
-                Our_Screen->move(0, 0);
-            } else {
-                Our_Screen->Embed_In(nullptr, Released_Flags);
-                Our_Screen->setWindowTitle(QString::fromStdString(Caption));
-                if (Kept_Geometry.isValid()) Our_Screen->setGeometry(Kept_Geometry);
-            }
-            Our_Screen->show();
-        }
-        _Parent_Window = Value;
-    });
-}
-
 void TTeglo_Screen_UI::Set_Caption(const char* Value) {
     Parent.Guard_Void([&] { Caption = Value != nullptr ? Value : ""; });
-}
-
-void TTeglo_Screen_UI::Set_Size(int32_t Height, int32_t Width) {
-    Parent.Guard_Void([&] {
-        if (Our_Screen == nullptr) return;
-        Our_Screen->resize(std::max(Width, 0), std::max(Height, 0));
-        if (_Parent_Window != 0) Our_Screen->move(0, 0);
-    });
 }
 
 void TTeglo_Screen_UI::Log(const std::string& Text, int32_t Severity) {
@@ -219,8 +139,7 @@ void TTeglo_Screen_UI::Set_Up(const char* P) {
         case TCommand::Test: Display.Test_Pattern(); break;
         case TCommand::Title:
             Caption = Command.Text;
-            if (Our_Screen != nullptr && _Parent_Window == 0)
-                Our_Screen->setWindowTitle(QString::fromStdString(Caption));
+            Window.Show_Caption(Caption);
             break;
         }
     }
@@ -238,24 +157,13 @@ tUEC TTeglo_Screen::Initialize(TUI_Interface* UI) {
         _User_Interface = new TTeglo_Screen_UI(*this);
         _Display = &_User_Interface->Display;
         Access_Mode = Access_All;
-        if (_User_Interface->Watchpoint_List == nullptr ||
-            _User_Interface->Character_Set == nullptr)
+        if (!_User_Interface->Watchpoints.Ready() || _User_Interface->Character_Set == nullptr)
             return Code(Teglo_Memory_Exhausted);
         return Code(Teglo_Success);
     });
 }
 
 // --- bus traffic -----------------------------------------------------------------------------
-
-void TTeglo_Screen::Report(int64_t Address, size_t Count, int32_t Access) {
-    if (UI() == nullptr) return;
-    for (size_t I = 0; I < Count; ++I) {
-        const auto At = int64_t(uint64_t(Address) + I);
-        TVUX_Watchpoint* Watchpoint = _User_Interface->Watchpoint_List->Watchpoint_At(At);
-        if (Watchpoint != nullptr && (Watchpoint->Get_Access() & Access) != 0)
-            UI()->Watchpoint_Notice(At, Access, 0, this, true, false, false);
-    }
-}
 
 tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
     return Guard(Code(Teglo_Invalid_Range), [&] {
@@ -266,7 +174,7 @@ tUEC TTeglo_Screen::Write(int64_t Address, int32_t Value, int32_t Size, int32_t 
             // Value holds four bytes; what lies past the display's end is not ours.
             const size_t Count = std::min({Bytes_Of(Size), size_t(4), Display.Room(Address)});
             if (Count == 0) return Code(Teglo_Success);
-            if (_User_Interface->Watching) Report(Address, Count, Access_Write);
+            _User_Interface->Watchpoints.Report(UI(), this, Address, Count, Access_Write);
             Block_For(Get_Write_Latency());
             const size_t Offset = Display.Offset(Address);
             for (size_t I = 0; I < Count; ++I)
@@ -294,7 +202,7 @@ bool TTeglo_Screen::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
         const auto* Text = reinterpret_cast<const char*>(Bytes);
         for (TComponent* Peer : {Output_Component(0), Input_Component(0)})
             if (Peer != nullptr) Peer->Write_String(Address, Text, int32_t(Count), IO_Type_Memory);
-        if (_User_Interface->Watching) Report(Address, Count, Access_Read);
+        _User_Interface->Watchpoints.Report(UI(), this, Address, Count, Access_Read);
         return true;
     });
 }
@@ -335,9 +243,7 @@ tUEC TTeglo_Screen::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int3
 tUEC TTeglo_Screen::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
     Guard_Void([&] {
         if (!Memory || !_Display->In_Range(Address)) return;
-        TTeglo_Screen_UI& UI = *_User_Interface;
-        UI.Watchpoint_List->Create_Watchpoint(Address, Access);
-        UI.Watching = UI.Watchpoint_List->Count() != 0;
+        _User_Interface->Watchpoints.Set(Address, Access);
     });
     return Code(Teglo_Success);
 }
@@ -345,10 +251,7 @@ tUEC TTeglo_Screen::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access)
 tUEC TTeglo_Screen::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
     return Guard(Code(Teglo_Invalid_Range), [&] {
         if (!Memory || !_Display->In_Range(Address)) return Code(Teglo_Success);
-        TTeglo_Screen_UI& UI = *_User_Interface;
-        const tUEC Result = UI.Watchpoint_List->Clear_Watchpoint(Address, Access);
-        UI.Watching = UI.Watchpoint_List->Count() != 0;
-        return Result;
+        return _User_Interface->Watchpoints.Clear(Address, Access);
     });
 }
 
@@ -442,7 +345,7 @@ TCOM_Debug_Interface* TTeglo_Screen::Debugger() {
             "Read_Latency = " + std::to_string(Get_Read_Latency()),
             "_Serial_Number = " + std::to_string(Serial_Number()),
             "_UI = " + (UI() != nullptr ? Identity(UI()) : std::string("nil")),
-            "Watchpoint_List = " + Identity(_User_Interface->Watchpoint_List),
+            "Watchpoint_List = " + Identity(_User_Interface->Watchpoints.Identity()),
             "Write_Latency = " + std::to_string(Get_Write_Latency()),
         };
         return Text_Debugger(Name(), std::move(Lines));

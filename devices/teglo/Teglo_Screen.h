@@ -6,10 +6,10 @@
 // asks once for a repaint: the window draws the marked cells when the host processes window
 // events at least 20 ms later, so a run never waits for painting.
 #pragma once
-#include <QPointer>
-#include <QRect>
 #include <string>
 
+#include "Screen_Watchpoints.h"
+#include "Screen_Window.h"
 #include "Teglo_Display.h"
 #include "Teglo_Picture.h"
 #include "component/Device_Component.h"
@@ -18,7 +18,6 @@
 
 class QTimer;
 class TTeglo_Screen;
-class TTeglo_Screen_Window;
 
 // The display object: display memory, window, picture, character set, blink timer and
 // watchpoints; the component's window role.
@@ -29,18 +28,16 @@ public:
     TTeglo_Screen_UI(const TTeglo_Screen_UI&) = delete;
     TTeglo_Screen_UI& operator=(const TTeglo_Screen_UI&) = delete;
 
-    bool Get_Hidden() override;
-    void Set_Hidden(bool Value) override;
-    uintptr_t Get_Parent_Window() override { return _Parent_Window; }
-    void Set_Parent_Window(uintptr_t Value) override;
+    bool Get_Hidden() override { return Window.Get_Hidden(); }
+    void Set_Hidden(bool Value) override { Window.Set_Hidden(Value); }
+    uintptr_t Get_Parent_Window() override { return Window.Get_Parent_Window(); }
+    void Set_Parent_Window(uintptr_t Value) override { Window.Set_Parent_Window(Value, Caption); }
     const char* Get_Caption() override { return Caption.c_str(); }
     void Set_Caption(const char* Value) override;
-    void Set_Size(int32_t Height, int32_t Width) override;
+    void Set_Size(int32_t Height, int32_t Width) override { Window.Set_Size(Height, Width); }
 
     // Asks the window for one repaint; further requests before it paints cost one test.
-    void Request_Repaint() {
-        if (!_Repaint_Pending) Ask_For_Repaint();
-    }
+    void Request_Repaint() { Window.Request_Repaint(); }
     // Every cell drawn again at the next paint.
     void Redraw_All() {
         Display.Mark_All_Dirty();
@@ -52,30 +49,18 @@ public:
     void Load_Font(const std::string& Name, bool Report);
     void Log(const std::string& Text, int32_t Severity);
 
-    // For the window.
-    void Paint(QPainter& Painter, QSize Size);
-    void Popup(QPoint Where);
-    void Shown() { _Repaint_Pending = false; }
-
     TTeglo_Screen& Parent;
     TTeglo_Display Display;
-    TVUX_Watchpoint_Manager* Watchpoint_List = nullptr;
-    bool Watching = false; // Watchpoint_List holds a watchpoint
+    TScreen_Watchpoints Watchpoints;
     std::string Caption = "Screen";
     TVUX_Character_Set* Character_Set = nullptr;
 
 private:
-    void Ask_For_Repaint();
-    void Make_Window();
+    void Paint(QPainter& Painter, QSize Size);
 
-    QPointer<TTeglo_Screen_Window> Our_Screen;
     TTeglo_Picture Bitmap_Image;
-    QTimer* Timer = nullptr;       // the cursor's blink
-    QTimer* Paint_Timer = nullptr; // gathers repaint requests
-    QTimer* Embed_Timer = nullptr; // asks the host to embed once a mouse event is over
-    uintptr_t _Parent_Window = 0;
-    QRect Kept_Geometry;
-    bool _Repaint_Pending = false;
+    TScreen_Window_Role Window;
+    QTimer* Timer = nullptr; // the cursor's blink
 };
 
 // Teglo's result codes (facility -1, the texts of the common component table).
@@ -124,8 +109,6 @@ public:
     ~TTeglo_Screen() override;
 
 private:
-    void Report(int64_t Address, size_t Count, int32_t Access);
-
     TTeglo_Screen_UI* _User_Interface = nullptr;
     TTeglo_Display* _Display = nullptr; // the display object's, kept at hand for the bus
     int32_t Access_Mode = Access_All;

@@ -2,7 +2,6 @@
 #include "Teglo_Setup.h"
 
 #include "foundation/Edit.h"
-#include "foundation/Number_Base.h"
 
 namespace {
 
@@ -124,19 +123,6 @@ tSetup_Messages Teglo_Messages() {
 }
 
 } // namespace
-
-bool Read_Setup_Value(std::string_view Text, int64_t& Value) {
-    std::string Digits = Edit(std::string(Text), Edit_All);
-    int32_t Base = 16;
-    if (!Digits.empty() && Digits.back() == '.') {
-        Base = 10;
-        Digits.pop_back();
-    }
-    uint64_t Result = 0;
-    if (!Digits_Value(Digits, Base, UINT64_MAX, Result)) return false;
-    Value = int64_t(Result);
-    return true;
-}
 
 std::span<const tSetup_Option<TTeglo_Setup>> Teglo_Setup_Options() { return Options; }
 

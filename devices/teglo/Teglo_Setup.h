@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Screen_Setup_Value.h"
 #include "component/Setup_Reader.h"
 
 struct TTeglo_Setup_Command {
@@ -37,10 +38,6 @@ struct TTeglo_Setup {
     std::vector<TTeglo_Setup_Command> Commands;
     std::vector<std::string> Messages;
 };
-
-// A set-up value: hexadecimal digits, or decimal ones followed by "."; blanks and control
-// characters are ignored. False when the text is not such a number or does not fit 64 bits.
-bool Read_Setup_Value(std::string_view Text, int64_t& Value);
 
 // The options, as README.md lists them.
 std::span<const tSetup_Option<TTeglo_Setup>> Teglo_Setup_Options();
