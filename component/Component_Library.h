@@ -24,13 +24,11 @@ VUX_EXPORT int32_t Facility_Code();
 // Older form of the boundary guard, without a host to report to: what it catches goes to
 // standard error. Use Guarded with the host services (Boundary_Guard.h) or a device's Guard.
 template <class R, class F>
-R Guarded(R Fallback, F&& Body,
-          const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+R Guarded(R Fallback, F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     return Guarded(nullptr, nullptr, std::move(Fallback), std::forward<F>(Body), Where);
 }
 template <class F>
-void Guarded_Void(F&& Body,
-                  const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+void Guarded_Void(F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     Guarded_Void(nullptr, nullptr, std::forward<F>(Body), Where);
 }
 

@@ -103,13 +103,11 @@ public:
     // The boundary guard with this component's host and name filled in (the device's role
     // objects guard through it too).
     template <class R, class F>
-    R Guard(R Fallback, F&& Body,
-            const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+    R Guard(R Fallback, F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
         return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
     }
     template <class F>
-    void Guard_Void(F&& Body,
-                    const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+    void Guard_Void(F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
         Guarded_Void(_UI, this, std::forward<F>(Body), Where);
     }
 
