@@ -794,21 +794,21 @@ std::string TSerial_Cable::Caption() {
 }
 
 void TSerial_Cable::Ensure_Window() {
-    if (_Status.Widget() == nullptr && _Status.Ensure()) Refresh_Status();
+    if (_Window.Widget() == nullptr && _Window.Make()) Refresh_Status();
 }
 
 void TSerial_Cable::Refresh_Status() {
-    if (_Status.Widget() == nullptr || _Terminating) return;
-    _Status.Update(Caption(), Line_Text() + "\n" + Printer_Text() + "\nSent " +
-                                  std::to_string(_Sent) + ", received " +
-                                  std::to_string(_Received) + ", dropped " +
-                                  std::to_string(_Dropped) + " characters");
+    if (_Window.Widget() == nullptr || _Terminating) return;
+    _Window.Show_Text(Caption(), Line_Text() + "\n" + Printer_Text() + "\nSent " +
+                                     std::to_string(_Sent) + ", received " +
+                                     std::to_string(_Received) + ", dropped " +
+                                     std::to_string(_Dropped) + " characters");
 }
 
 void TSerial_Cable::Show_Status() {
     Guard_Void([&] {
         Ensure_Window();
-        QWidget* Window = _Status.Widget();
+        QWidget* Window = _Window.Widget();
         if (Window == nullptr) return;
         Refresh_Status();
         Window->show();

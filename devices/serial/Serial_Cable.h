@@ -102,7 +102,7 @@ public:
     const char* Signal_Name(int32_t Index) override;
     bool Signal_Out(int32_t Index) override;
     int32_t Signal_Index(const char* Name) override;
-    TUser_Interface* User_Interface() override { return &_Window_Role; }
+    TUser_Interface* User_Interface() override { return &_Window; }
     void Wake() override { Poll(); }
     // Bus traffic is not the cable's business (a host connects every component to its memory,
     // whose answers then reach the cable too): accepted and ignored.
@@ -112,7 +112,7 @@ public:
 
 private:
     friend class TSerial_Cable_Role;
-    friend class TSerial_Window_Role;
+    friend class TSerial_Window;
 
     // The cable role's operations.
     bool Is_Serial() const;
@@ -158,7 +158,7 @@ private:
     void Status(const std::string& Text);
 
     TSerial_Cable_Role _Cable{*this};
-    TSerial_Window_Role _Window_Role{*this};
+    TSerial_Window _Window{*this};
     std::vector<TComponent*> _Adopted; // attached cables whose parent this cable became
 
     // Set-up.
@@ -200,7 +200,6 @@ private:
     QSocketNotifier* _Read_Notifier = nullptr;
     QSocketNotifier* _Write_Notifier = nullptr;
     QFileDialog* _Printer_Dialog = nullptr;
-    TSerial_Status_Window _Status{[this] { Guard_Void([&] { Ask_Printer(); }); }};
 
     bool _In_Poll = false;
     bool _Terminating = false;
