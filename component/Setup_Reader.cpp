@@ -128,12 +128,14 @@ bool Read_Keywords(std::string_view Text, const tTable_View& Table, const tSetup
             continue;
         }
         tSetup_Value Value;
-        if (Table.Takes_Value(Table.Rows, size_t(Row)) && I < Tokens.size()) {
+        const tSetup_Argument Argument = Table.Argument(Table.Rows, size_t(Row));
+        if (Argument != tSetup_Argument::None && I < Tokens.size()) {
             std::string Token = Tokens[I].Text;
             const bool Plain = !Tokens[I].Quoted && !Tokens[I].Unclosed;
             ++I;
             // A number with a decimal point: the point is a token of its own.
-            if (Plain && I < Tokens.size() && Tokens[I].Text == "." && !Tokens[I].Quoted) {
+            if (Argument == tSetup_Argument::Value && Plain && I < Tokens.size() &&
+                Tokens[I].Text == "." && !Tokens[I].Quoted) {
                 Token += ".";
                 ++I;
             }

@@ -31,8 +31,10 @@
 
 enum class tSetup_Syntax { Key_Equals_Value, Keyword_Then_Value };
 
-// Whether a keyword of the Keyword_Then_Value syntax takes the token after it.
-enum class tSetup_Argument { Value, None };
+// Whether a keyword of the Keyword_Then_Value syntax takes the token after it. A Value that is
+// a number with a decimal point ("254.") is joined with its point; a Token is taken as it
+// stands, so a "." after it is a token of its own.
+enum class tSetup_Argument { Value, None, Token };
 
 // An option's value as written.
 struct tSetup_Value {
@@ -104,12 +106,12 @@ bool Setup_Number(const std::string& Text, int32_t Base, int64_t Low, int64_t Hi
 
 namespace Setup_Reader_Detail {
 
-// The type-free core: Find gives the row index of a keyword or -1; Takes_Value tells whether
+// The type-free core: Find gives the row index of a keyword or -1; Argument tells whether
 // row I takes a value; Read hands a value to row I and returns its reader's answer.
 struct tTable_View {
     size_t Count;
     const char* (*Keyword)(const void* Rows, size_t I);
-    bool (*Takes_Value)(const void* Rows, size_t I);
+    tSetup_Argument (*Argument)(const void* Rows, size_t I);
     bool (*Read)(const void* Rows, size_t I, const tSetup_Value& Value, void* Settings,
                  std::string& Why);
     const void* Rows;
@@ -132,9 +134,7 @@ bool Read_Setup(std::string_view Text, tSetup_Syntax Syntax,
     const Setup_Reader_Detail::tTable_View View{
         Options.size(),
         [](const void* Rows, size_t I) { return static_cast<const Row*>(Rows)[I].Keyword; },
-        [](const void* Rows, size_t I) {
-            return static_cast<const Row*>(Rows)[I].Argument == tSetup_Argument::Value;
-        },
+        [](const void* Rows, size_t I) { return static_cast<const Row*>(Rows)[I].Argument; },
         [](const void* Rows, size_t I, const tSetup_Value& Value, void* Target, std::string& Why) {
             const Row& R = static_cast<const Row*>(Rows)[I];
             return R.Read == nullptr || R.Read(Value, R, *static_cast<T*>(Target), Why);

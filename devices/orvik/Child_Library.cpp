@@ -3,16 +3,15 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "component/Library_Release.h"
 #include "component/Component_Library.h"
+#include "component/Library_Release.h"
+#include "component/Plugin_File.h"
 #include "foundation/Byte_File.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +30,13 @@ bool Ends_With_Ignoring_Case(const std::string& Text, const std::string& Tail) {
 bool Is_Regular_File(const std::string& Path) {
     std::error_code Error;
     return fs::is_regular_file(Path, Error);
+}
+
+// dlopen of a file that can be a plug-in; anything else (a damaged or foreign file, which
+// dlopen could die on) is not opened.
+void* Open_Checked(const std::string& Path) {
+    if (!Plugin_File_Problem(Path).empty()) return nullptr;
+    return dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 // Any function of this file: dladdr tells which file it was loaded from.
@@ -81,7 +87,7 @@ std::string Locate_Child_Library(const std::string& Name, const std::vector<std:
 
 void* TDl_Library_Loader::Open_Named(const std::string& Name) {
     const std::string Path = Locate_Child_Library(Name, Child_Library_Folders());
-    return Path.empty() ? nullptr : dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return Path.empty() ? nullptr : Open_Checked(Path);
 }
 
 void* TDl_Library_Loader::Open_File(const std::string& Path) {
@@ -95,7 +101,7 @@ void* TDl_Library_Loader::Open_File(const std::string& Path) {
     }
     // dlopen would search the system's folders for a name without a slash.
     if (Name.find('/') == std::string::npos) Name = "./" + Name;
-    return dlopen(Name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return Open_Checked(Name);
 }
 
 void* TDl_Library_Loader::Symbol(void* Handle, const char* Name) {
@@ -129,9 +135,5 @@ void Release_Child(TLibrary_Loader& Loader, TChild& Child) {
     const TChild Gone = Child;
     Child = TChild{};
     if (Gone.Component != nullptr) Guarded_Void([&] { Gone.Component->Terminate(); });
-    if (Gone.Library != nullptr) {
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Loader.Release(Gone.Library);
-    }
+    if (Gone.Library != nullptr) Loader.Release(Gone.Library);
 }

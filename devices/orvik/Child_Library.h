@@ -18,11 +18,15 @@ public:
     // A library file the user chose; null when it does not open.
     virtual void* Open_File(const std::string& Path) = 0;
     virtual void* Symbol(void* Handle, const char* Name) = 0;
+    // Called once the library's component has ended; a loader with a window system lets
+    // what the component left for deferred deletion go first, so that no code of an unloaded
+    // library runs later.
     virtual void Release(void* Handle) = 0;
 };
 
-// dlopen/dlsym/dlclose. Release honours VUX_NO_DLCLOSE like the host does.
-class TDl_Library_Loader final : public TLibrary_Loader {
+// dlopen/dlsym/dlclose. A file is opened only when it can be a plug-in (Plugin_File_Problem,
+// the check the host makes too). Release honours VUX_NO_DLCLOSE like the host does.
+class TDl_Library_Loader : public TLibrary_Loader {
 public:
     void* Open_Named(const std::string& Name) override;
     void* Open_File(const std::string& Path) override;
@@ -53,8 +57,6 @@ enum class tChild_Failure { None, No_Library, No_Make_Instance, No_Instance };
 // the library is released again and Child stays empty.
 tChild_Failure Make_Child(TLibrary_Loader& Loader, void* Library, TUI_Interface* UI, TChild& Child);
 
-// Ends a child: Terminate on the component, then the library is released (after Qt has had
-// the chance to delete what the child's widgets left for deferred deletion, so that no code
-// of an unloaded library runs later). The child is emptied first, so a terminating child
-// that tells its parent finds nothing to forget.
+// Ends a child: Terminate on the component, then the library is released. The child is
+// emptied first, so a terminating child that tells its parent finds nothing to forget.
 void Release_Child(TLibrary_Loader& Loader, TChild& Child);

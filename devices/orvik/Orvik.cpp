@@ -3,13 +3,12 @@
 #include "Orvik.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <algorithm>
 
 #include "Console_Dialogs.h"
 #include "Orvik_Console.h"
 #include "Orvik_Setup.h"
-#include "component/Component_Library.h"
-#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 
 // --- read relay ----------------------------------------------------------------------------
@@ -75,11 +74,8 @@ public:
 
     int32_t Count() override { return 9; }
     TCOM_Debug_Interface* Child(int32_t Index) override {
-        try {
-            return Make_Child(Index);
-        } catch (...) {
-            return nullptr;
-        }
+        return _Memory.Guard(static_cast<TCOM_Debug_Interface*>(nullptr),
+                             [&] { return Make_Child(Index); });
     }
 
 private:
@@ -120,17 +116,32 @@ private:
 } // namespace
 
 TCOM_Debug_Interface* TOrvik::Debugger() {
-    return Guarded(static_cast<TCOM_Debug_Interface*>(nullptr),
-                   [&]() -> TCOM_Debug_Interface* { return new TOrvik_Debugger(*this); });
+    return Guard(static_cast<TCOM_Debug_Interface*>(nullptr),
+                 [&]() -> TCOM_Debug_Interface* { return new TOrvik_Debugger(*this); });
 }
 
 // --- life ------------------------------------------------------------------------------------
 
+namespace {
+
+// The board's children are libraries with widgets: what they left for deferred deletion goes
+// before their library is released, so that no code of an unloaded library runs later.
+class TPlugin_Loader final : public TDl_Library_Loader {
+public:
+    void Release(void* Handle) override {
+        if (Handle != nullptr && QCoreApplication::instance() != nullptr)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TDl_Library_Loader::Release(Handle);
+    }
+};
+
+} // namespace
+
 TOrvik::TOrvik(int32_t Serial_Number, tOrvik_Options Options)
-    : _Loader(Options.Loader), _Dialogs(Options.Dialogs), _Serial_Number(Serial_Number),
-      _Errors(Facility_Memory, "SOL-20", Orvik_Error_Texts) {
+    : TDevice_Component(Serial_Number, Orvik_Description), _Loader(Options.Loader),
+      _Dialogs(Options.Dialogs), _Errors(Facility_Memory, "SOL-20", Orvik_Error_Texts) {
     if (_Loader == nullptr) {
-        _Own_Loader = std::make_unique<TDl_Library_Loader>();
+        _Own_Loader = std::make_unique<TPlugin_Loader>();
         _Loader = _Own_Loader.get();
     }
     if (_Dialogs == nullptr) {
@@ -139,7 +150,9 @@ TOrvik::TOrvik(int32_t Serial_Number, tOrvik_Options Options)
     }
 }
 
-TOrvik::~TOrvik() {
+TOrvik::~TOrvik() { Release_Board(); }
+
+void TOrvik::Release_Board() {
     if (Orvik != nullptr) {
         Orvik->Set_Listener(nullptr);
         Orvik->Release_Children();
@@ -151,11 +164,8 @@ TOrvik::~TOrvik() {
 TMain_Form* TOrvik::Console() const { return Main_Form.data(); }
 
 tUEC TOrvik::Initialize(TUI_Interface* UI) {
-    return Guarded(Code(Orvik_Invalid_Component), [&] {
-        _UI = UI;
-        Read_Latency = Write_Latency = 0;
-        Inputs.clear();
-        Outputs.clear();
+    return Guard(Code(Orvik_Invalid_Component), [&] {
+        TDevice_Component::Initialize(UI);
         Orvik = std::make_unique<TOrvik_System>(*this, UI, *_Loader);
         // Widgets need an application; without one the board works without its console.
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -173,28 +183,18 @@ tUEC TOrvik::Initialize(TUI_Interface* UI) {
 }
 
 tUEC TOrvik::Terminate() {
-    const tUEC Result = Guarded(Code(Orvik_Success), [&] {
-        if (Orvik != nullptr) {
-            Orvik->Set_Listener(nullptr);
-            Orvik->Release_Children();
-        }
-        delete Main_Form.data();
-        Orvik.reset();
-        Inputs.clear();
-        Outputs.clear();
-        return TBase_Component::Terminate();
-    });
-    delete this;
-    return tUEC{Facility_Memory, Result.Code};
+    // The children and the console go before the parent hears that the board ends.
+    Guard_Void([&] { Release_Board(); });
+    return TDevice_Component::Terminate();
 }
 
 TComponent* TOrvik::Child_Component(int32_t Index) {
-    return Guarded(static_cast<TComponent*>(nullptr),
-                   [&] { return Orvik != nullptr ? Orvik->Child(Index) : nullptr; });
+    return Guard(static_cast<TComponent*>(nullptr),
+                 [&] { return Orvik != nullptr ? Orvik->Child(Index) : nullptr; });
 }
 
 void TOrvik::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (Orvik == nullptr) return;
         if (Notice == Child_Notice_Terminating)
             Orvik->Forget_Child(Child);
@@ -203,46 +203,10 @@ void TOrvik::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
     });
 }
 
-// --- connections -----------------------------------------------------------------------------
-
-// A component may stand twice in a list (each connect adds an entry).
-tUEC TOrvik::Connect_Input(TComponent* Component) {
-    return Guarded(Code(Orvik_Invalid_Component), [&] {
-        return Peer_List::Add(Inputs, Component, false, Code(Orvik_Success),
-                              Code(Orvik_Invalid_Component));
-    });
-}
-
-tUEC TOrvik::Connect_Output(TComponent* Component) {
-    return Guarded(Code(Orvik_Invalid_Component), [&] {
-        return Peer_List::Add(Outputs, Component, false, Code(Orvik_Success),
-                              Code(Orvik_Invalid_Component));
-    });
-}
-
-tUEC TOrvik::Disconnect_Input(TComponent* Component) {
-    return Peer_List::Remove_First(Inputs, Component, Code(Orvik_Success),
-                                   Code(Orvik_Component_Not_Found));
-}
-tUEC TOrvik::Disconnect_Output(TComponent* Component) {
-    return Peer_List::Remove_First(Outputs, Component, Code(Orvik_Success),
-                                   Code(Orvik_Component_Not_Found));
-}
-TComponent* TOrvik::Input_Component(int32_t Index) { return Peer_List::At(Inputs, Index); }
-TComponent* TOrvik::Output_Component(int32_t Index) { return Peer_List::At(Outputs, Index); }
-
 // --- bus traffic ---------------------------------------------------------------------------------
 
-void TOrvik::Respond(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
-    // By index: a peer may connect or disconnect from inside its Write.
-    for (size_t I = 0; I < Outputs.size(); ++I)
-        Guarded_Void([&] { Outputs[I]->Write(Address, Value, Size, IO_Type); });
-    for (size_t I = 0; I < Inputs.size(); ++I)
-        Guarded_Void([&] { Inputs[I]->Write(Address, Value, Size, IO_Type); });
-}
-
 bool TOrvik::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
-    try {
+    return Guard(false, [&] {
         // The answer travels in Write's 32-bit value: 1 to 4 bytes.
         if (Orvik == nullptr || Size < 1 || Size > 32) return false;
         const int32_t Count = (Size + 7) / 8;
@@ -251,7 +215,7 @@ bool TOrvik::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
             uint32_t Value = 0;
             for (int32_t I = 0; I < Count; ++I)
                 Value |= uint32_t(Orvik->Read_Port(uint8_t(Address + I))) << (8 * I);
-            Respond(Address, int32_t(Value), Size, IO_Type);
+            Answer_Read(Address, int32_t(Value), Size, IO_Type);
             return true;
         }
         if (IO_Type != IO_Type_Memory) return false;
@@ -261,15 +225,13 @@ bool TOrvik::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
         if (Display == nullptr) return false;
         _Relay.Begin(Address, Count);
         if (!Display->Read(Address, Size, IO_Type_Memory) || !_Relay.Answered()) return false;
-        Respond(Address, int32_t(_Relay.Value()), Size, IO_Type_Memory);
+        Answer_Read(Address, int32_t(_Relay.Value()), Size, IO_Type_Memory);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 tUEC TOrvik::Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
-    return Guarded(Code(Orvik_Success), [&] {
+    return Guard(Code(Orvik_Success), [&] {
         if (Orvik == nullptr) return Code(Orvik_Success);
         TComponent* Display = Orvik->Screen();
         if (IO_Type == IO_Type_Port && Address >= 0xF8 && Address <= 0xFE) {
@@ -290,7 +252,7 @@ tUEC TOrvik::Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type
 // --- passed to the display ---------------------------------------------------------------------
 
 tUEC TOrvik::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
-    return Guarded(Code(Orvik_Address_Out_Of_Range), [&] {
+    return Guard(Code(Orvik_Address_Out_Of_Range), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         if (Display == nullptr) return Code(Orvik_Address_Out_Of_Range);
         return Display->Examine(Address, Size, Buffer, Memory);
@@ -298,7 +260,7 @@ tUEC TOrvik::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) 
 }
 
 tUEC TOrvik::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) {
-    return Guarded(Code(Orvik_Success), [&] {
+    return Guard(Code(Orvik_Success), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         if (Display == nullptr) return Code(Orvik_Success); // nothing here to store into
         return Display->Deposit(Address, Size, Buffer, Memory);
@@ -306,14 +268,14 @@ tUEC TOrvik::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) {
 }
 
 int32_t TOrvik::Get_Access_Mode(int64_t Address, bool Memory) {
-    return Guarded(int32_t(Access_None), [&] {
+    return Guard(int32_t(Access_None), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         return Display == nullptr ? Access_None : Display->Get_Access_Mode(Address, Memory);
     });
 }
 
 tUEC TOrvik::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ) {
-    return Guarded(Code(Orvik_Address_Out_Of_Range), [&] {
+    return Guard(Code(Orvik_Address_Out_Of_Range), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         if (Display == nullptr) return Code(Orvik_Address_Out_Of_Range);
         return Display->Set_Access_Mode(Low, High, Memory, Typ);
@@ -321,7 +283,7 @@ tUEC TOrvik::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ
 }
 
 tUEC TOrvik::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    return Guarded(Code(Orvik_Success), [&] {
+    return Guard(Code(Orvik_Success), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         return Display == nullptr ? Code(Orvik_Success)
                                   : Display->Set_Watchpoint(Address, Memory, Access);
@@ -329,7 +291,7 @@ tUEC TOrvik::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
 }
 
 tUEC TOrvik::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    return Guarded(Code(Orvik_Success), [&] {
+    return Guard(Code(Orvik_Success), [&] {
         TComponent* Display = Orvik != nullptr ? Orvik->Screen() : nullptr;
         return Display == nullptr ? Code(Orvik_Success)
                                   : Display->Clear_Watchpoint(Address, Memory, Access);
@@ -344,7 +306,7 @@ TComponent* TOrvik::Display_For(const char* What) {
 }
 
 tUEC TOrvik::Save_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Orvik_Component_Not_Found), [&] {
+    return Guard(Code(Orvik_Component_Not_Found), [&] {
         TComponent* Display = Display_For("contents to save");
         return Display == nullptr ? Code(Orvik_Component_Not_Found)
                                   : Display->Save_Contents(Stream);
@@ -352,7 +314,7 @@ tUEC TOrvik::Save_Contents(TCOM_Stream* Stream) {
 }
 
 tUEC TOrvik::Restore_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Orvik_Component_Not_Found), [&] {
+    return Guard(Code(Orvik_Component_Not_Found), [&] {
         TComponent* Display = Display_For("memory to restore the contents into");
         return Display == nullptr ? Code(Orvik_Component_Not_Found)
                                   : Display->Restore_Contents(Stream);
@@ -360,14 +322,14 @@ tUEC TOrvik::Restore_Contents(TCOM_Stream* Stream) {
 }
 
 tUEC TOrvik::Save_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Orvik_Component_Not_Found), [&] {
+    return Guard(Code(Orvik_Component_Not_Found), [&] {
         TComponent* Display = Display_For("state to save");
         return Display == nullptr ? Code(Orvik_Component_Not_Found) : Display->Save_State(Stream);
     });
 }
 
 tUEC TOrvik::Restore_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Orvik_Component_Not_Found), [&] {
+    return Guard(Code(Orvik_Component_Not_Found), [&] {
         TComponent* Display = Display_For("state to restore");
         return Display == nullptr ? Code(Orvik_Component_Not_Found)
                                   : Display->Restore_State(Stream);
@@ -378,18 +340,14 @@ tUEC TOrvik::Restore_State(TCOM_Stream* Stream) {
 
 TMemory* TOrvik::Memory() { return Orvik.get(); }
 
-bool TOrvik::Get_Profiling() { return Orvik != nullptr && Orvik->Profiling; }
-
-void TOrvik::Set_Profiling(bool _On, bool) {
-    if (Orvik != nullptr) Orvik->Profiling = _On;
-}
-
 void TOrvik::Reset() {
-    if (Orvik != nullptr) Orvik->Reset();
+    Guard_Void([&] {
+        if (Orvik != nullptr) Orvik->Reset();
+    });
 }
 
 void TOrvik::Reset_Machine() {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         Reset();
         TComponent* Processor = nullptr;
         for (int32_t I = 0; TComponent* Peer = Input_Component(I); ++I) {
@@ -408,7 +366,7 @@ void TOrvik::Reset_Machine() {
 }
 
 void TOrvik::Set_Up(const char* P) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (Orvik == nullptr || P == nullptr) return;
         std::vector<tOrvik_Option> Options;
         std::vector<std::string> Errors;

@@ -3,8 +3,11 @@
 // read before anything is applied, so a string with a mistake in it changes nothing.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "component/Setup_Reader.h"
 
 struct tOrvik_Option {
     enum tKind {
@@ -18,6 +21,14 @@ struct tOrvik_Option {
     std::string Text;
     uint8_t Value = 0;
 };
+
+// What a set-up string says: its options in order.
+struct tOrvik_Setup {
+    std::vector<tOrvik_Option> Options;
+};
+
+// The keywords, one row each (README.md's table is printed from them).
+std::span<const tSetup_Option<tOrvik_Setup>> Orvik_Setup_Options();
 
 // Reads the whole string. On success Options holds every option in order; otherwise Errors
 // says what is wrong (each mistake once) and Options is empty.

@@ -17,7 +17,7 @@ constexpr tUEC Success{Facility_Memory, 0};
 // --- key receiver --------------------------------------------------------------------------
 
 tUEC TKBComponent::Write(int64_t, int32_t Value, int32_t, int32_t) {
-    Guarded_Void([&] {
+    Guarded_Void(Main_Form._UI, this, [&] {
         if (Value != 1) return; // only presses count
         TComponent* Keyboard = Main_Form.Keyboard_Component();
         TKeyboard* Keys = Keyboard != nullptr ? Keyboard->Keyboard() : nullptr;

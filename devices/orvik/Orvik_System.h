@@ -143,7 +143,6 @@ public:
 
     // Shown in the inspection tree.
     int32_t Access_Mode = Access_All;
-    bool Profiling = false;
     TVUX_Watchpoint_Manager* Watchpoint_List = nullptr;
 
     // The serial receiver.

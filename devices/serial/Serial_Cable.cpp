@@ -5,12 +5,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLabel>
-#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -61,21 +57,22 @@ bool Interactive_Screen() {
 // --- cable role ------------------------------------------------------------------
 
 bool TSerial_Cable_Role::Serial() {
-    return Guarded(true, [&] { return _Owner.Is_Serial(); });
+    return _Owner.Guard(true, [&] { return _Owner.Is_Serial(); });
 }
 const char* TSerial_Cable_Role::Protocol() {
-    return Guarded<const char*>(nullptr, [&] { return _Owner.Is_Serial() ? "RS-232" : "Parallel"; });
+    return _Owner.Guard<const char*>(nullptr,
+                                     [&] { return _Owner.Is_Serial() ? "RS-232" : "Parallel"; });
 }
 tUEC TSerial_Cable_Role::Transmit(int64_t Speed, int32_t Value, int32_t Data_Bits,
                                   int32_t Stop_Bits) {
-    return Guarded(TSerial_Cable::Code(Serial_Write_Failure), [&] {
+    return _Owner.Guard(_Owner.Code(Serial_Write_Failure), [&] {
         return _Owner.Transmit(TSerial_Frame{Speed, Value, Data_Bits, Stop_Bits});
     });
 }
 tUEC TSerial_Cable_Role::Transmit_String(int64_t Speed, const char* Value, int32_t Data_Bits,
                                          int32_t Stop_Bits) {
-    return Guarded(TSerial_Cable::Code(Serial_Write_Failure), [&] {
-        tUEC Result = TSerial_Cable::Code(Serial_Success);
+    return _Owner.Guard(_Owner.Code(Serial_Write_Failure), [&] {
+        tUEC Result = _Owner.Code(Serial_Success);
         for (const char* P = Value; P != nullptr && *P != '\0'; ++P) {
             const tUEC One =
                 _Owner.Transmit(TSerial_Frame{Speed, uint8_t(*P), Data_Bits, Stop_Bits});
@@ -86,11 +83,11 @@ tUEC TSerial_Cable_Role::Transmit_String(int64_t Speed, const char* Value, int32
 }
 void TSerial_Cable_Role::Receive(TComponent*, int64_t Speed, int32_t Value, int32_t Data_Bits,
                                  int32_t Stop_Bits) {
-    Guarded_Void([&] { _Owner.Receive(TSerial_Frame{Speed, Value, Data_Bits, Stop_Bits}); });
+    _Owner.Guard_Void([&] { _Owner.Receive(TSerial_Frame{Speed, Value, Data_Bits, Stop_Bits}); });
 }
 bool TSerial_Cable_Role::Get_Data(int64_t& Speed, int32_t& Value, int32_t& Data_Bits,
                                   int32_t& Stop_Bits) {
-    return Guarded(false, [&] {
+    return _Owner.Guard(false, [&] {
         TSerial_Frame Frame;
         if (!_Owner.Get_Data(Frame)) return false;
         Speed = Frame.Speed;
@@ -101,71 +98,12 @@ bool TSerial_Cable_Role::Get_Data(int64_t& Speed, int32_t& Value, int32_t& Data_
     });
 }
 
-// --- window role ------------------------------------------------------------------
-
-bool TSerial_Window_Role::Get_Hidden() {
-    return Guarded(true, [&] { return _Owner._Window == nullptr || !_Owner._Window->isVisible(); });
-}
-void TSerial_Window_Role::Set_Hidden(bool Value) {
-    Guarded_Void([&] {
-        if (Value) {
-            if (_Owner._Window != nullptr) _Owner._Window->hide();
-        } else {
-            _Owner.Show_Status();
-        }
-    });
-}
-uintptr_t TSerial_Window_Role::Get_Parent_Window() {
-    return Guarded(uintptr_t(0), [&] {
-        return _Owner._Window != nullptr
-                   ? reinterpret_cast<uintptr_t>(_Owner._Window->parentWidget())
-                   : uintptr_t(0);
-    });
-}
-void TSerial_Window_Role::Set_Parent_Window(uintptr_t Value) {
-    Guarded_Void([&] {
-        _Owner.Ensure_Window();
-        if (_Owner._Window == nullptr) return;
-        _Owner._Window->setParent(reinterpret_cast<QWidget*>(Value));
-        if (Value != 0) _Owner._Window->move(0, 0);
-        _Owner._Window->show();
-    });
-}
-const char* TSerial_Window_Role::Get_Caption() {
-    return Guarded<const char*>(nullptr, [&] {
-        _Caption = _Owner.Caption();
-        return _Caption.c_str();
-    });
-}
-void TSerial_Window_Role::Set_Size(int32_t Height, int32_t Width) {
-    Guarded_Void([&] {
-        _Owner.Ensure_Window();
-        if (_Owner._Window != nullptr && Height > 0 && Width > 0)
-            _Owner._Window->resize(Width, Height);
-    });
-}
-int32_t TSerial_Window_Role::Optimal_Height() {
-    return Guarded(0, [&] {
-        _Owner.Ensure_Window();
-        return _Owner._Window != nullptr ? _Owner._Window->sizeHint().height() : 0;
-    });
-}
-int32_t TSerial_Window_Role::Optimal_Width() {
-    return Guarded(0, [&] {
-        _Owner.Ensure_Window();
-        return _Owner._Window != nullptr ? _Owner._Window->sizeHint().width() : 0;
-    });
-}
-
 // --- life ----------------------------------------------------------------------
-
-TSerial_Cable::TSerial_Cable(int32_t Serial_Number) : _Serial_Number(Serial_Number) {}
 
 TSerial_Cable::~TSerial_Cable() {
     *_Alive = false;
     // Widgets, timers and notifiers go now, never later: the library may be released at once.
     delete _Printer_Dialog;
-    delete _Window;
     delete _Read_Notifier;
     delete _Write_Notifier;
     delete _Tick;
@@ -173,8 +111,8 @@ TSerial_Cable::~TSerial_Cable() {
 }
 
 tUEC TSerial_Cable::Initialize(TUI_Interface* UI) {
-    return Guarded(Code(Serial_Write_Failure), [&] {
-        _UI = UI;
+    return Guard(Code(Serial_Write_Failure), [&] {
+        TDevice_Component::Initialize(UI);
         if (QCoreApplication::instance() != nullptr && _Tick == nullptr) {
             _Tick = new QTimer;
             _Tick->setSingleShot(true);
@@ -191,27 +129,20 @@ tUEC TSerial_Cable::Initialize(TUI_Interface* UI) {
 }
 
 tUEC TSerial_Cable::Terminate() {
-    tUEC Result = Code(Serial_Success);
-    Guarded_Void([&] {
+    Guard_Void([&] {
         _Terminating = true;
         // Attached cables stay alive (whoever made them ends them); they just forget us.
         for (TComponent* C : std::vector<TComponent*>(_Adopted))
-            Guarded_Void([&] {
+            Guard_Void([&] {
                 if (C->Get_Parent() == this) C->Set_Parent(nullptr);
             });
         _Adopted.clear();
-        Result = TBase_Component::Terminate();
     });
-    delete this;
-    return Code(Result.Code);
-}
-
-void TSerial_Cable::Log(const std::string& Text, int32_t Severity) {
-    if (_UI != nullptr) _UI->Log_Error(this, Text.c_str(), Severity);
+    return TDevice_Component::Terminate();
 }
 
 void TSerial_Cable::Status(const std::string& Text) {
-    if (_UI != nullptr) _UI->Log_Status(Text.c_str(), 0);
+    if (UI() != nullptr) UI()->Log_Status(Text.c_str(), 0);
 }
 
 // --- connections -------------------------------------------------------------------
@@ -226,28 +157,6 @@ void Remove(std::vector<TComponent*>& Peers, TComponent* C) {
 
 } // namespace
 
-TComponent* TSerial_Cable::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
-TComponent* TSerial_Cable::Output_Component(int32_t Index) {
-    return Peer_List::At(_Outputs, Index);
-}
-
-tUEC TSerial_Cable::Connect_Input(TComponent* Component) {
-    return Guarded(Code(Serial_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Serial_Invalid_Component);
-        if (!Contains(_Inputs, Component)) _Inputs.push_back(Component);
-        return Code(Serial_Success);
-    });
-}
-
-tUEC TSerial_Cable::Disconnect_Input(TComponent* Component) {
-    return Guarded(Code(Serial_Component_Not_Found), [&] {
-        if (Component == nullptr || !Contains(_Inputs, Component))
-            return Code(Serial_Component_Not_Found);
-        Remove(_Inputs, Component);
-        return Code(Serial_Success);
-    });
-}
-
 bool TSerial_Cable::Is_Ancestor(TComponent* C) {
     // Bounded, so that a parent chain that loops cannot hang us.
     TComponent* P = this;
@@ -261,11 +170,10 @@ bool TSerial_Cable::Is_Ancestor(TComponent* C) {
 bool TSerial_Cable::Is_Adopted(TComponent* C) const { return Contains(_Adopted, C); }
 
 tUEC TSerial_Cable::Connect_Output(TComponent* Component) {
-    return Guarded(Code(Serial_Invalid_Component), [&] {
-        if (Component == nullptr) return Code(Serial_Invalid_Component);
-        // Recorded once: a cable standing twice would get every character twice.
-        if (Contains(_Outputs, Component)) return Code(Serial_Success);
-        _Outputs.push_back(Component);
+    return Guard(Code(Serial_Invalid_Component), [&] {
+        const bool New = Component != nullptr && !Contains(Outputs(), Component);
+        const tUEC Result = TDevice_Component::Connect_Output(Component);
+        if (!New) return Result;
         // A cable plugged into this one that belongs to nobody becomes our child: what reaches
         // its far end comes back to us as notice 2, and when it ends it tells us (notice 0),
         // so we never keep a pointer to a cable that is gone.
@@ -276,33 +184,33 @@ tUEC TSerial_Cable::Connect_Output(TComponent* Component) {
         }
         Refresh_Signals();
         Refresh_Status();
-        return Code(Serial_Success);
+        return Result;
     });
 }
 
 tUEC TSerial_Cable::Disconnect_Output(TComponent* Component) {
-    return Guarded(Code(Serial_Component_Not_Found), [&] {
-        if (Component == nullptr || !Contains(_Outputs, Component))
-            return Code(Serial_Component_Not_Found);
-        Remove(_Outputs, Component);
+    return Guard(Code(Serial_Component_Not_Found), [&] {
+        const tUEC Result = TDevice_Component::Disconnect_Output(Component);
+        if (Result.Code != Serial_Success) return Result;
         if (Is_Adopted(Component)) {
             Remove(_Adopted, Component);
             if (Component->Get_Parent() == this) Component->Set_Parent(nullptr);
         }
         Refresh_Signals();
         Refresh_Status();
-        return Code(Serial_Success);
+        return Result;
     });
 }
 
 void TSerial_Cable::Forget(TComponent* C) {
-    Remove(_Inputs, C);
-    Remove(_Outputs, C);
+    // Peers are recorded once, so one disconnect takes each away.
+    TDevice_Component::Disconnect_Input(C);
+    TDevice_Component::Disconnect_Output(C);
     Remove(_Adopted, C);
 }
 
 void TSerial_Cable::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (Child == nullptr) return;
         if (Notice == Child_Notice_Terminating) {
             // Nothing may be asked of a child that is going away.
@@ -311,7 +219,7 @@ void TSerial_Cable::Child_Notification(TComponent* Child, int32_t& Notice, int64
             Refresh_Status();
             return;
         }
-        if (Notice != Child_Notice_Cable_Data || !Contains(_Outputs, Child)) return;
+        if (Notice != Child_Notice_Cable_Data || !Contains(Outputs(), Child)) return;
         TCable* Cable = Child->Cable();
         TSerial_Frame Frame;
         if (Cable != nullptr &&
@@ -322,14 +230,14 @@ void TSerial_Cable::Child_Notification(TComponent* Child, int32_t& Notice, int64
 
 std::vector<TComponent*> TSerial_Cable::Attached_Cables() {
     std::vector<TComponent*> Cables;
-    for (TComponent* C : _Outputs)
+    for (TComponent* C : Outputs())
         if (C->Cable() != nullptr) Cables.push_back(C);
     return Cables;
 }
 
 void TSerial_Cable::Set_Parent(TComponent* Component) {
-    Guarded_Void([&] {
-        _Parent = Component;
+    Guard_Void([&] {
+        TDevice_Component::Set_Parent(Component);
         // A component that takes this cable as its child wants to hear from the far end, so
         // the line opens; a parent that is itself a cable opens it on the first serial use
         // (it may be a parallel port). Opening waits for the event loop, so that a set-up
@@ -347,7 +255,7 @@ void TSerial_Cable::Set_Parent(TComponent* Component) {
 // --- set-up ----------------------------------------------------------------------
 
 void TSerial_Cable::Set_Up(const char* P) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         TSerial_Options Options;
         std::vector<std::string> Errors;
         if (!Parse_Serial_Setup(P != nullptr ? P : "", Options, Errors)) {
@@ -603,10 +511,10 @@ void TSerial_Cable::Ask_Printer() {
         _Printer_Dialog->setDefaultSuffix("txt");
         QObject::connect(_Printer_Dialog, &QFileDialog::fileSelected, _Printer_Dialog,
                          [this](const QString& File) {
-                             Guarded_Void([&] { Printer_Chosen(File.toStdString()); });
+                             Guard_Void([&] { Printer_Chosen(File.toStdString()); });
                          });
         QObject::connect(_Printer_Dialog, &QDialog::rejected, _Printer_Dialog,
-                         [this] { Guarded_Void([&] { Printer_Declined(); }); });
+                         [this] { Guard_Void([&] { Printer_Declined(); }); });
     }
     // Not modal: the machine goes on running while the person chooses; what it prints in the
     // meantime is held.
@@ -674,16 +582,14 @@ bool TSerial_Cable::Deliver_Next() {
     _Pending_Valid = true;
     ++_Received;
     _Next_Delivery = Now + Character_Time();
-    if (_Parent == nullptr) return true;
+    TComponent* Parent = Get_Parent();
+    if (Parent == nullptr) return true;
     // The parent fetches the character with Get_Data from inside this call; it may even end
     // this component there, which Alive tells.
     const std::shared_ptr<bool> Alive = _Alive;
     int32_t Notice = Child_Notice_Cable_Data;
     int64_t Params = 0;
-    try {
-        _Parent->Child_Notification(this, Notice, Params);
-    } catch (...) {
-    }
+    Guarded_Void(UI(), Parent, [&] { Parent->Child_Notification(this, Notice, Params); });
     return *Alive;
 }
 
@@ -702,7 +608,8 @@ void TSerial_Cable::Receive(const TSerial_Frame& Frame) { Enqueue(Frame); }
 void TSerial_Cable::Poll() {
     if (_In_Poll || _Terminating) return;
     _In_Poll = true;
-    try {
+    bool Alive = true;
+    Guard_Void([&] {
         if (_Line.Is_Open()) {
             Update_Attached();
             while (_Attached && _Line.Is_Open() && _Received_Queue.size() < Receive_Limit) {
@@ -727,11 +634,11 @@ void TSerial_Cable::Poll() {
             }
             if (_Attached) Flush_Transmit();
         }
-        if (!Deliver_Next()) return; // this component ended inside its parent's call
-        Arm();
-    } catch (...) {
-    }
-    _In_Poll = false;
+        // This component may end inside its parent's call: nothing of it is touched then.
+        Alive = Deliver_Next();
+        if (Alive) Arm();
+    });
+    if (Alive) _In_Poll = false;
 }
 
 void TSerial_Cable::Arm() {
@@ -756,7 +663,7 @@ void TSerial_Cable::Arm() {
 }
 
 void TSerial_Cable::Reset() {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         _Received_Queue.clear();
         _Pending_Valid = false;
         _RTS = false;
@@ -769,13 +676,14 @@ void TSerial_Cable::Reset() {
 bool TSerial_Cable::Carrier() {
     // The Sol-20 board asks for three signals on every read of its status port: no allocation
     // here, and the usual case (no cable plugged in) is one look at the outputs.
-    if (_Outputs.empty()) return _Attached;
+    const std::vector<TComponent*>& Peers = Outputs();
+    if (Peers.empty()) return _Attached;
     // Asked back through a chain of cables: answer for the own line only.
     if (_In_Carrier) return _Attached;
     _In_Carrier = true;
     bool Any = false, Cables = false;
-    for (size_t I = 0; I < _Outputs.size(); ++I) {
-        TComponent* C = _Outputs[I];
+    for (size_t I = 0; I < Peers.size(); ++I) {
+        TComponent* C = Peers[I];
         if (C->Cable() == nullptr) continue;
         Cables = true;
         bool On = false;
@@ -796,9 +704,9 @@ void TSerial_Cable::Refresh_Signals() {
     const bool Now = Carrier();
     if (Now == _Reported_Carrier) return;
     _Reported_Carrier = Now;
-    if (_UI != nullptr)
+    if (UI() != nullptr)
         for (int32_t I : {Signal_CD, Signal_DSR, Signal_CTS})
-            _UI->Signal_Change_Notice(this, I, Now);
+            UI()->Signal_Change_Notice(this, I, Now);
 }
 
 const char* TSerial_Cable::Signal_Name(int32_t Index) {
@@ -817,7 +725,7 @@ int32_t TSerial_Cable::Signal_Index(const char* Name) {
 }
 
 bool TSerial_Cable::Get_Signal(const char* Name, bool& State) {
-    return Guarded(false, [&] {
+    return Guard(false, [&] {
         const int32_t Index = Signal_Index(Name);
         if (Index < 0) return false;
         // Asking for the line's signals is using it as a serial line.
@@ -834,12 +742,12 @@ bool TSerial_Cable::Get_Signal(const char* Name, bool& State) {
 }
 
 void TSerial_Cable::Set_Signal(const char* Name, bool State) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         const int32_t Index = Signal_Index(Name);
         if (Index == Signal_RTS) {
             if (State == _RTS) return;
             _RTS = State;
-            if (_UI != nullptr) _UI->Signal_Change_Notice(this, Signal_RTS, State);
+            if (UI() != nullptr) UI()->Signal_Change_Notice(this, Signal_RTS, State);
             return;
         }
         if (Index != Signal_BREAK || !State) return;
@@ -886,56 +794,42 @@ std::string TSerial_Cable::Caption() {
 }
 
 void TSerial_Cable::Ensure_Window() {
-    if (_Window != nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return;
-    _Window = new QWidget;
-    _Window->setObjectName("Serial_Status_Window");
-    auto* Layout = new QVBoxLayout(_Window);
-    _Status_Label = new QLabel(_Window);
-    _Status_Label->setObjectName("Status_Label");
-    _Status_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Layout->addWidget(_Status_Label);
-    auto* Choose = new QPushButton("Printer file...", _Window);
-    Choose->setObjectName("Printer_Button");
-    QObject::connect(Choose, &QPushButton::clicked, Choose,
-                     [this] { Guarded_Void([&] { Ask_Printer(); }); });
-    Layout->addWidget(Choose);
-    Refresh_Status();
+    if (_Window.Widget() == nullptr && _Window.Make()) Refresh_Status();
 }
 
 void TSerial_Cable::Refresh_Status() {
-    if (_Window == nullptr || _Terminating) return;
-    _Window->setWindowTitle(QString::fromStdString(Caption()));
-    const std::string Text = Line_Text() + "\n" + Printer_Text() + "\nSent " +
-                             std::to_string(_Sent) + ", received " + std::to_string(_Received) +
-                             ", dropped " + std::to_string(_Dropped) + " characters";
-    _Status_Label->setText(QString::fromStdString(Text));
+    if (_Window.Widget() == nullptr || _Terminating) return;
+    _Window.Show_Text(Caption(), Line_Text() + "\n" + Printer_Text() + "\nSent " +
+                                     std::to_string(_Sent) + ", received " +
+                                     std::to_string(_Received) + ", dropped " +
+                                     std::to_string(_Dropped) + " characters");
 }
 
 void TSerial_Cable::Show_Status() {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         Ensure_Window();
-        if (_Window == nullptr) return;
+        QWidget* Window = _Window.Widget();
+        if (Window == nullptr) return;
         Refresh_Status();
-        _Window->show();
-        _Window->raise();
+        Window->show();
+        Window->raise();
     });
 }
 
 TCOM_Debug_Interface* TSerial_Cable::Debugger() {
-    return Guarded(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
+    return Guard(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
         std::vector<std::string> Lines = {
             Line_Text(),
             Printer_Text(),
-            "Inputs = " + std::to_string(_Inputs.size()),
-            "Outputs = " + std::to_string(_Outputs.size()),
+            "Inputs = " + std::to_string(Inputs().size()),
+            "Outputs = " + std::to_string(Outputs().size()),
             "Received_Queue = " + std::to_string(_Received_Queue.size()),
             "Transmit_Queue = " + std::to_string(_Transmit_Queue.size()),
             std::string("RTS = ") + (_RTS ? "True" : "False"),
             "Sent = " + std::to_string(_Sent),
             "Received = " + std::to_string(_Received),
             "Dropped = " + std::to_string(_Dropped),
-            "_Serial_Number = " + std::to_string(_Serial_Number),
+            "_Serial_Number = " + std::to_string(Serial_Number()),
         };
         return Text_Debugger(Caption(), std::move(Lines));
     });

@@ -7,8 +7,6 @@
 // nothing arrives, and the CD, DSR and CTS signals are off. Everything runs on the GUI thread:
 // the line is watched by socket notifiers and one timer, never by a blocking call.
 #pragma once
-#include <QPointer>
-#include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -19,11 +17,11 @@
 #include "Printer_File.h"
 #include "Serial_Line.h"
 #include "Serial_Setup.h"
-#include "component/Component.h"
+#include "Serial_Window.h"
+#include "component/Device_Component.h"
 #include "component/Roles.h"
 
 class QFileDialog;
-class QLabel;
 class QSocketNotifier;
 class QTimer;
 
@@ -71,72 +69,50 @@ private:
     TSerial_Cable& _Owner;
 };
 
-// The status window: where the line's far end is, the printer file, and a button to choose it.
-class TSerial_Window_Role final : public TBase_User_Interface {
-public:
-    explicit TSerial_Window_Role(TSerial_Cable& Owner) : _Owner(Owner) {}
-    bool Get_Hidden() override;
-    void Set_Hidden(bool Value) override;
-    uintptr_t Get_Parent_Window() override;
-    void Set_Parent_Window(uintptr_t Value) override;
-    const char* Get_Caption() override;
-    void Set_Size(int32_t Height, int32_t Width) override;
-    int32_t Optimal_Height() override;
-    int32_t Optimal_Width() override;
-
-private:
-    TSerial_Cable& _Owner;
-    std::string _Caption;
+// What sets the cable apart in the slots every device answers alike. Peers are recorded once:
+// a cable standing twice would get every character twice.
+inline constexpr tDevice_Description Serial_Description = {
+    .Name = "SERIAL",
+    .Type = Component_Type_Cable,
+    .Facility = VUX_Library_Facility,
+    .Invalid_Component = Serial_Invalid_Component,
+    .Component_Not_Found = Serial_Component_Not_Found,
+    .Peers = tPeers::Once,
 };
 
-class TSerial_Cable final : public TBase_Component {
+class TSerial_Cable final : public TDevice_Component {
 public:
-    explicit TSerial_Cable(int32_t Serial_Number);
-    TSerial_Cable(const TSerial_Cable&) = delete;
-    TSerial_Cable& operator=(const TSerial_Cable&) = delete;
+    explicit TSerial_Cable(int32_t Serial_Number)
+        : TDevice_Component(Serial_Number, Serial_Description) {}
 
-    int32_t Facility_Code() override { return VUX_Library_Facility; }
     tUEC Initialize(TUI_Interface* UI) override;
     tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
     TCable* Cable() override { return &_Cable; }
     void Child_Notification(TComponent* Child, int32_t& Notice, int64_t& Params) override;
-    int32_t Component_Type() override { return Component_Type_Cable; }
-    tUEC Connect_Input(TComponent* Component) override;
     tUEC Connect_Output(TComponent* Component) override;
     TCOM_Debug_Interface* Debugger() override;
-    tUEC Disconnect_Input(TComponent* Component) override;
     tUEC Disconnect_Output(TComponent* Component) override;
-    TComponent* Get_Parent() override { return _Parent; }
     bool Get_Signal(const char* Name, bool& State) override;
-    intptr_t Get_Tag() override { return _Tag; }
-    TComponent* Input_Component(int32_t Index) override;
-    const char* Name() override { return "SERIAL"; }
-    TComponent* Output_Component(int32_t Index) override;
     void Reset() override;
     void Set_Parent(TComponent* Component) override;
     void Set_Signal(const char* Name, bool State) override;
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Up(const char* P) override;
     void Show_Status() override;
     int32_t Signal_Count() override { return Signal_Count_Of; }
     const char* Signal_Name(int32_t Index) override;
     bool Signal_Out(int32_t Index) override;
     int32_t Signal_Index(const char* Name) override;
-    TUser_Interface* User_Interface() override { return &_Window_Role; }
+    TUser_Interface* User_Interface() override { return &_Window; }
     void Wake() override { Poll(); }
     // Bus traffic is not the cable's business (a host connects every component to its memory,
     // whose answers then reach the cable too): accepted and ignored.
     tUEC Write(int64_t, int32_t, int32_t, int32_t) override { return Code(Serial_Success); }
 
-    // Declared after every slot so that it shifts none of them.
-    virtual ~TSerial_Cable();
+    ~TSerial_Cable() override;
 
 private:
     friend class TSerial_Cable_Role;
-    friend class TSerial_Window_Role;
-
-    static constexpr tUEC Code(int32_t C) { return tUEC{VUX_Library_Facility, C}; }
+    friend class TSerial_Window;
 
     // The cable role's operations.
     bool Is_Serial() const;
@@ -179,17 +155,10 @@ private:
     std::string Printer_Text();
     std::string Caption();
     void Ensure_Window();
-    void Log(const std::string& Text, int32_t Severity);
     void Status(const std::string& Text);
 
     TSerial_Cable_Role _Cable{*this};
-    TSerial_Window_Role _Window_Role{*this};
-    TUI_Interface* _UI = nullptr;
-    TComponent* _Parent = nullptr;
-    intptr_t _Tag = 0;
-    int32_t _Serial_Number;
-    std::vector<TComponent*> _Inputs;
-    std::vector<TComponent*> _Outputs;
+    TSerial_Window _Window{*this};
     std::vector<TComponent*> _Adopted; // attached cables whose parent this cable became
 
     // Set-up.
@@ -231,8 +200,6 @@ private:
     QSocketNotifier* _Read_Notifier = nullptr;
     QSocketNotifier* _Write_Notifier = nullptr;
     QFileDialog* _Printer_Dialog = nullptr;
-    QPointer<QWidget> _Window; // a host may embed it in a page it deletes
-    QLabel* _Status_Label = nullptr;
 
     bool _In_Poll = false;
     bool _Terminating = false;

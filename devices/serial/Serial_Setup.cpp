@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include "component/Setup_Options.h"
+#include "foundation/Edit.h"
 
 namespace {
 
-using Setup_Options::Split;
-using Setup_Options::Upper;
+using TRow = tSetup_Option<TSerial_Options>;
 
 // A value as written: Quoted tells whether it stood in quotes (then it is always a name).
 struct TValue {
@@ -40,7 +39,25 @@ std::string File_Name(std::string Name) {
     return Name;
 }
 
+// LINE and DEVICE both choose the serial line: only one of them may be given.
+bool Claim_Line(TSerial_Options& O, std::string& Error) {
+    if (O.Line_Claimed) {
+        Error = "LINE and DEVICE cannot be used together";
+        return false;
+    }
+    O.Line_Claimed = true;
+    return true;
+}
+
 using TReader = bool (*)(const TValue&, TSerial_Options&, std::string&);
+
+// A row's reader: the quotes are taken off first, then Read sees the value.
+template <TReader Read, bool Chooses_Line = false>
+bool Read_Value(const tSetup_Value& V, const TRow&, TSerial_Options& O, std::string& Error) {
+    if (Chooses_Line && !Claim_Line(O, Error)) return false;
+    TValue Value;
+    return Unquote(V.Text, Value, Error) && Read(Value, O, Error);
+}
 
 bool Read_Line(const TValue& V, TSerial_Options& O, std::string& Error) {
     const std::string Word = Upper(V.Text);
@@ -78,12 +95,14 @@ bool Read_Printer(const TValue& V, TSerial_Options& O, std::string& Error) {
     return true;
 }
 
+constexpr int64_t Lowest_Baud = 1, Highest_Baud = 4000000;
+
 bool Read_Baud(const TValue& V, TSerial_Options& O, std::string& Error) {
     const std::string& T = V.Text;
     const bool Digits = !T.empty() && T.size() <= 8 &&
                         std::all_of(T.begin(), T.end(), [](char C) { return C >= '0' && C <= '9'; });
     const long Baud = Digits ? std::stol(T) : 0;
-    if (!Digits || Baud < 1 || Baud > 4000000) {
+    if (!Digits || Baud < Lowest_Baud || Baud > Highest_Baud) {
         Error = "BAUD is a decimal rate from 1 to 4000000";
         return false;
     }
@@ -92,63 +111,34 @@ bool Read_Baud(const TValue& V, TSerial_Options& O, std::string& Error) {
     return true;
 }
 
-struct TOption_Row {
-    const char* Key;
-    TReader Reader;
-};
-
-constexpr TOption_Row Option_Table[] = {
-    {"LINE", Read_Line},
-    {"DEVICE", Read_Device},
-    {"PRINTER", Read_Printer},
-    {"BAUD", Read_Baud},
+constexpr TRow Options[] = {
+    {"LINE", Read_Value<Read_Line, true>, 0, 0,
+     "`PTY`: the serial line is a new pseudo-terminal (what happens anyway when nothing else is "
+     "said); `NONE`: no serial line, an idle line"},
+    {"DEVICE", Read_Value<Read_Device, true>, 0, 0,
+     "`path`: the serial line is an existing terminal device, set to raw mode: a real serial "
+     "port (`/dev/ttyUSB0`) or another program's pseudo-terminal"},
+    {"PRINTER", Read_Value<Read_Printer>, 0, 0,
+     "`file`: the printer file; `NONE`: what is printed is discarded, nothing is asked; `ASK`: "
+     "ask for the printer file with a dialog at the first character printed, even on the "
+     "offscreen platform"},
+    {"BAUD", Read_Value<Read_Baud>, Lowest_Baud, Highest_Baud,
+     "`n`, 1 to 4000000: the pace at which received characters are announced; with `DEVICE`, "
+     "also the device's speed (a standard rate). Without it the pace follows the speed of the "
+     "last character sent, or 9600"},
 };
 
 } // namespace
 
+std::span<const tSetup_Option<TSerial_Options>> Serial_Setup_Options() { return Options; }
+
 bool Parse_Serial_Setup(const std::string& Text, TSerial_Options& Options,
                         std::vector<std::string>& Errors) {
     Errors.clear();
-    std::vector<std::string> Pieces;
-    if (!Split(Text, Pieces)) {
-        Errors.push_back("set-up string \"" + Text + "\": a quote is not closed");
-        return false;
-    }
     TSerial_Options Read;
-    std::vector<std::string> Seen;
-    bool Line_Given = false;
-    for (const std::string& Piece : Pieces) {
-        const std::string Where = "set-up option \"" + Piece + "\": ";
-        const size_t Equal = Piece.find('=');
-        if (Equal == std::string::npos || Equal == 0) {
-            Errors.push_back(Where + "expected KEY=VALUE");
-            continue;
-        }
-        const std::string Key = Upper(Piece.substr(0, Equal));
-        const TOption_Row* Row = nullptr;
-        for (const TOption_Row& R : Option_Table)
-            if (Key == R.Key) Row = &R;
-        if (Row == nullptr) {
-            Errors.push_back(Where + "unknown option (known: LINE, DEVICE, PRINTER, BAUD)");
-            continue;
-        }
-        if (std::find(Seen.begin(), Seen.end(), Key) != Seen.end()) {
-            Errors.push_back(Where + Key + " is given twice");
-            continue;
-        }
-        Seen.push_back(Key);
-        const bool Is_Line = Key == "LINE" || Key == "DEVICE";
-        if (Is_Line && Line_Given) {
-            Errors.push_back(Where + "LINE and DEVICE cannot be used together");
-            continue;
-        }
-        Line_Given = Line_Given || Is_Line;
-        TValue Value;
-        std::string Error;
-        if (!Unquote(Piece.substr(Equal + 1), Value, Error) || !Row->Reader(Value, Read, Error))
-            Errors.push_back(Where + Error);
-    }
-    if (!Errors.empty()) return false;
+    if (!Read_Setup(Text, tSetup_Syntax::Key_Equals_Value, Serial_Setup_Options(), {}, Read,
+                    Errors))
+        return false;
     Options = Read;
     return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "component/Plugin_File.h" // Plugin_File_Problem, checked before every dlopen
+
 // Where bare library names are looked for, in this order.
 struct tLibrary_Search {
     std::string Program_Dir;              // folder of the running program
@@ -31,11 +33,6 @@ std::vector<std::string> Component_Path_From_Environment();
 std::string Locate_Library(const std::string& Name, const tLibrary_Search& Search);
 // The folders Locate_Library looks in for Name, in order (for messages).
 std::vector<std::string> Library_Folders(const std::string& Name, const tLibrary_Search& Search);
-
-// Why the file at Path cannot be a plug-in of this program, or empty when it can: it must be
-// a regular ELF shared object for this machine whose header tables and loadable segments lie
-// inside the file (dlopen would otherwise read past its end and die of SIGBUS).
-std::string Plugin_File_Problem(const std::string& Path);
 
 // dlopen/dlsym/dlclose. Release honours VUX_NO_DLCLOSE (the library then stays loaded, which
 // keeps sanitizer leak reports readable). Open checks the file with Plugin_File_Problem first;

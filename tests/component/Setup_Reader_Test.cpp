@@ -36,7 +36,7 @@ bool Read_Title(const tSetup_Value& V, const tSetup_Option<tSettings>&, tSetting
 
 constexpr tSetup_Option<tSettings> Options[] = {
     {"PORT", Read_Port, 0, 0xFF, "the control port"},
-    {"TITLE", Read_Title, 0, 0, "the window's title"},
+    {"TITLE", Read_Title, 0, 0, "the window's title", tSetup_Argument::Token},
     {"CLEAR", Set_Flag<tSettings, &tSettings::Clear>, 0, 0, "blanks the screen",
      tSetup_Argument::None},
 };
@@ -103,6 +103,8 @@ TEST(Setup_Reader, Keyword_Then_Value_Reads_Tokens_And_Words_Mistakes) {
         {"PORT 1FF CLEAR", -1, "", true, {"PORT is out of range, found 1FF"}},
         {"TITLE 'open", -1, "", false, {"unclosed quote in 'open"}},
         {"CLEAR 'open", -1, "", true, {"unclosed quote: 'open"}},
+        // A number's point joins it; a token row takes its token alone.
+        {"TITLE x. PORT 10.", 10, "X", false, {"unknown option ."}},
     };
     for (const TCase& Case : Cases)
         Check(tSetup_Syntax::Keyword_Then_Value, Messages, Case);
