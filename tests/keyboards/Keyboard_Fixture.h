@@ -1,0 +1,105 @@
+// What the keyboard tests share: a keyboard plug-in opened with dlopen on a fake host, its
+// window placed into a page the test owns, and receivers that record the key events they hear
+// and take the pending key names on each press.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "component/Component.h"
+#include "component/Roles.h"
+#include "component/UI_Interface.h"
+#include "tests/support/Plugin_Library.h"
+#include "tests/support/Qt_Test_Environment.h"
+#include "tests/support/Recording_UI.h"
+
+namespace keyboards_test {
+
+using TEvents = std::vector<std::string>;
+
+// Records "<code> <value>" for every Write (and whether Size and IO type were 1); on a press it
+// takes every pending key name from Keyboard_Of, when set.
+class TRecorder : public TBase_Component {
+public:
+    tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override {
+        Events.push_back(std::to_string(Address) + " " + std::to_string(Value));
+        if (Size != 1 || IO_Type != 1) ++Odd_Events;
+        if (Value == 1 && Keyboard_Of != nullptr)
+            while (const char* Name = Keyboard_Of->Keyboard()->Get_Key())
+                Names.push_back(Name);
+        return {-1, 0};
+    }
+    TComponent* Keyboard_Of = nullptr;
+    TEvents Events;
+    std::vector<std::string> Names;
+    int Odd_Events = 0;
+};
+
+// One keyboard plug-in, opened once for the whole program.
+class TKeyboard_Library final : public TPlugin_Library {
+public:
+    static TKeyboard_Library& Get(const std::string& File) {
+        static std::map<std::string, std::unique_ptr<TKeyboard_Library>> Open;
+        auto& Library = Open[File];
+        if (Library == nullptr) Library.reset(new TKeyboard_Library(File));
+        return *Library;
+    }
+
+private:
+    explicit TKeyboard_Library(const std::string& File) : TPlugin_Library(File) {}
+};
+
+// One instance of a keyboard with its window in a page of the test.
+struct TKeyboard_Instance {
+    TComponent* KB = nullptr;
+    std::unique_ptr<QWidget> Page;
+
+    TKeyboard_Instance(const std::string& File, TUI_Interface* Host) {
+        TKeyboard_Library& Library = TKeyboard_Library::Get(File);
+        if (Library.Make_Instance == nullptr) {
+            ADD_FAILURE() << Library.Error;
+            return;
+        }
+        KB = Library.Make_Instance(7, Host);
+        if (KB == nullptr) return;
+        Page = std::make_unique<QWidget>();
+        Page->resize(1200, 400);
+        KB->User_Interface()->Set_Parent_Window(reinterpret_cast<uintptr_t>(Page.get()));
+        Page->show();
+    }
+    ~TKeyboard_Instance() {
+        if (KB != nullptr) KB->Terminate();
+    }
+    QAbstractButton* Key(const std::string& Object_Name) const {
+        auto* Button = Page->findChild<QAbstractButton*>(QString::fromStdString(Object_Name));
+        EXPECT_NE(Button, nullptr) << "no key " << Object_Name;
+        return Button;
+    }
+    void Click(const std::string& Object_Name) const {
+        if (QAbstractButton* Button = Key(Object_Name)) QTest::mouseClick(Button, Qt::LeftButton);
+    }
+    bool Latched(const std::string& Object_Name) const {
+        QAbstractButton* Button = Key(Object_Name);
+        return Button != nullptr && Button->property("latched").toBool();
+    }
+    // Every pending name, oldest first, taken from the keyboard.
+    std::vector<std::string> Take_All() const {
+        std::vector<std::string> Names;
+        while (const char* Name = KB->Keyboard()->Get_Key())
+            Names.push_back(Name);
+        return Names;
+    }
+};
+
+// The one Qt application of the test program.
+inline ::testing::Environment* const Qt_Environment =
+    ::testing::AddGlobalTestEnvironment(new TQt_Test_Environment("keyboards_tests"));
+
+} // namespace keyboards_test
