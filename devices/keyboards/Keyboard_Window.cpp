@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,11 +64,18 @@ TMain_Form::TMain_Form(const tKeyboard_Family& Family, TClick_Handler On_Click)
         Label->setGeometry(L.X + 8 - 40, L.Y + 18, 80, 14);
     }
     for (const tPanel_Label& T : Family.Labels) {
+        // Centred over its key and free to reach half a key further on each side, where the
+        // neighbours' short texts leave room.
         auto* Label = new QLabel(QString::fromUtf8(T.Text), this);
-        Label->setFont(Small_Font(font(), 9));
         Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        const int Left = Family.Left + Pixels(Family, T.X);
-        Label->setGeometry(Left, T.Y, Family.Left + Pixels(Family, T.X + T.Width) - Left, 14);
+        const int Left = Family.Left + Pixels(Family, T.X - T.Width / 2);
+        const int Right = Family.Left + Pixels(Family, T.X + T.Width + T.Width / 2);
+        int Size = 9;
+        while (Size > 6 && QFontMetrics(Small_Font(font(), Size)).horizontalAdvance(Label->text()) >
+                               Right - Left - 8)
+            --Size;
+        Label->setFont(Small_Font(font(), Size));
+        Label->setGeometry(Left, T.Y, Right - Left, 14);
     }
     if (Family.Display_Width > 0) {
         // Red text on gray, right-aligned: position 0 is the rightmost character.

@@ -98,6 +98,113 @@ struct TKeyboard_Instance {
     }
 };
 
+// What a test needs to know of each keyboard.
+struct TFamily_Case {
+    const char* File;
+    const char* Name;
+    int Width, Height;
+    const char* Left_Shift;
+    int Left_Shift_Code;
+    const char* Left_Shift_Name;
+    const char* Right_Shift;
+    int Right_Shift_Code;
+    const char* Right_Shift_Name;
+    const char* Ctrl;
+    int Ctrl_Code;
+    const char* Ctrl_Name;
+    int Highest_Key_Name;
+    const char* Name_Of_0;
+    std::vector<std::string> LEDs;
+    bool Fills_Storage_Slots;
+    int Debug_Children;
+};
+
+inline const TFamily_Case Kelvo_Case = {
+    .File = "Kelvo.so",
+    .Name = "PC108",
+    .Width = 1148,
+    .Height = 347,
+    .Left_Shift = "Left_Shift_Button",
+    .Left_Shift_Code = 134,
+    .Left_Shift_Name = "LEFT_SHIFT",
+    .Right_Shift = "Right_Shift_Button",
+    .Right_Shift_Code = 135,
+    .Right_Shift_Name = "RIGHT_SHIFT",
+    .Ctrl = "Left_Control_Button",
+    .Ctrl_Code = 136,
+    .Ctrl_Name = "LEFT_CONTROL",
+    .Highest_Key_Name = 181,
+    .Name_Of_0 = "BREAK",
+    .LEDs = {"NUM LOCK", "CAPS LOCK", "SCROLL LOCK"},
+    .Fills_Storage_Slots = true,
+    .Debug_Children = 3,
+};
+
+inline const TFamily_Case Dastra_Case = {
+    .File = "Dastra.so",
+    .Name = "LA120",
+    .Width = 1050,
+    .Height = 321,
+    .Left_Shift = "Left_Shift_Button",
+    .Left_Shift_Code = 135,
+    .Left_Shift_Name = "LEFT_SHIFT",
+    .Right_Shift = "Right_Shift_Button",
+    .Right_Shift_Code = 136,
+    .Right_Shift_Name = "RIGHT_SHIFT",
+    .Ctrl = "Control_Button",
+    .Ctrl_Code = 133,
+    .Ctrl_Name = "CONTROL",
+    .Highest_Key_Name = 154,
+    .Name_Of_0 = "BREAK",
+    .LEDs = {"ON LINE", "LOCAL ", "ALT CHAR SET", "LED 3", "CTS", "DSR", "SETUP", "PAPER OUT"},
+    .Fills_Storage_Slots = true,
+    .Debug_Children = 3,
+};
+
+// One keyboard of a family on a recording host, a recorder to connect as its input, and
+// helpers to click keys and read what was sent.
+class TBench {
+public:
+    explicit TBench(const TFamily_Case& Family) : F(Family), Board(Family.File, &Host) {
+        Keys = Board.KB != nullptr ? Board.KB->Keyboard() : nullptr;
+    }
+    // Connects the recorder as the keyboard's input; it takes the names on every press.
+    bool Connect_Recorder() {
+        if (Board.KB == nullptr || Keys == nullptr) return false;
+        Recorder.Keyboard_Of = Board.KB;
+        return Board.KB->Connect_Input(&Recorder).Code == 0;
+    }
+    // Clicks each key in turn and returns what the recorder heard.
+    TEvents Clicks(std::initializer_list<std::string> Names) {
+        Recorder.Events.clear();
+        Recorder.Names.clear();
+        for (const std::string& Name : Names)
+            Board.Click(Name);
+        return Recorder.Events;
+    }
+    // Clicks Key and returns the code and name of the one stroke it sent.
+    std::pair<int, std::string> Sent_By(const std::string& Key) {
+        const TEvents Heard = Clicks({Key});
+        if (Heard.size() != 2 || Recorder.Names.size() != 1) {
+            ADD_FAILURE() << Key << ": " << Heard.size() << " events, " << Recorder.Names.size()
+                          << " names";
+            return {-1, ""};
+        }
+        const int Code = std::stoi(Heard[0]);
+        EXPECT_EQ(Heard, (TEvents{Event(Code, 1), Event(Code, 0)})) << Key;
+        return {Code, Recorder.Names[0]};
+    }
+    static std::string Event(int Code, int Value) {
+        return std::to_string(Code) + " " + std::to_string(Value);
+    }
+
+    const TFamily_Case& F;
+    TRecording_UI Host;
+    TKeyboard_Instance Board;
+    TKeyboard* Keys = nullptr;
+    TRecorder Recorder;
+};
+
 // The one Qt application of the test program.
 inline ::testing::Environment* const Qt_Environment =
     ::testing::AddGlobalTestEnvironment(new TQt_Test_Environment("keyboards_tests"));

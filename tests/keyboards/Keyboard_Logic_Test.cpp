@@ -22,7 +22,7 @@ std::string Object_Name(const tKey_Definition& Key) {
     return Key.Field != nullptr ? Key.Field : std::string("Key_") + Key.Legend;
 }
 
-const tKeyboard_Family* const Families[] = {&Kelvo_Family};
+const tKeyboard_Family* const Families[] = {&Kelvo_Family, &Dastra_Family};
 
 TEST(Keyboard_Tables, Every_Key_Has_Its_Own_Object_Name_And_A_Sound_Definition) {
     for (const tKeyboard_Family* F : Families) {
@@ -69,6 +69,9 @@ TEST(Keyboard_Errors, Texts_Of_The_Result_Codes) {
         {&Kelvo_Family,
          "PC 108-key Keyboard",
          {"Success", "Component not found", "Invalid component", "No Matching Watchpoint"}},
+        {&Dastra_Family,
+         "LA120 Keyboard",
+         {"Success", "Component not found", "Invalid component", "No Matching Watchpoint"}},
     };
     for (const TCase& C : Cases) {
         TKeyboard_Error_Interface Texts(*C.Family);
@@ -87,6 +90,26 @@ TEST(Keyboard_Errors, Texts_Of_The_Result_Codes) {
                   "Unknown error number " + std::to_string(Unknown));
         EXPECT_STREQ(Texts.Translate_Error(-5), "Unknown error number -5");
     }
+}
+
+TEST(Dastra_Setup_Display, Address_0_Is_The_Rightmost_Character) {
+    TEvent_Log Log;
+    TKeyboard_Logic Logic(Dastra_Family, Log);
+    struct TStep {
+        int64_t Address;
+        int32_t Value;
+        const char* Text; // the display after the write
+    };
+    const TStep Steps[] = {
+        {3, 'A', "A   "},    {0, 'B', "A  B"},    {1, 'C', "A CB"}, {5, 'D', "D A CB"},
+        {16, 'E', "D A CB"}, {-1, 'E', "D A CB"}, {0, 13, ""},      {15, 'F', "F               "},
+        {0, 10, ""},
+    };
+    for (const TStep& S : Steps) {
+        Logic.Display_Write(S.Address, S.Value);
+        EXPECT_EQ(Logic.Display_Text(), S.Text) << S.Address << " " << S.Value;
+    }
+    EXPECT_TRUE(Log.Events.empty());
 }
 
 } // namespace

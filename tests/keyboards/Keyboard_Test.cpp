@@ -16,70 +16,11 @@
 namespace keyboards_test {
 namespace {
 
-// What a test needs to know of each keyboard.
-struct TFamily_Case {
-    const char* File;
-    const char* Name;
-    int Width, Height;
-    const char* Left_Shift;
-    int Left_Shift_Code;
-    const char* Left_Shift_Name;
-    const char* Right_Shift;
-    int Right_Shift_Code;
-    const char* Right_Shift_Name;
-    const char* Ctrl;
-    int Ctrl_Code;
-    const char* Ctrl_Name;
-    int Highest_Key_Name;
-    const char* Name_Of_0;
-    std::vector<std::string> LEDs;
-    bool Fills_Storage_Slots;
-    int Debug_Children;
-};
-
-const TFamily_Case Kelvo = {"Kelvo.so",
-                            "PC108",
-                            1148,
-                            347,
-                            "Left_Shift_Button",
-                            134,
-                            "LEFT_SHIFT",
-                            "Right_Shift_Button",
-                            135,
-                            "RIGHT_SHIFT",
-                            "Left_Control_Button",
-                            136,
-                            "LEFT_CONTROL",
-                            181,
-                            "BREAK",
-                            {"NUM LOCK", "CAPS LOCK", "SCROLL LOCK"},
-                            true,
-                            3};
-
-class Keyboard_Family_Test : public ::testing::TestWithParam<TFamily_Case> {
+// Each keyboard through the same tests.
+class Keyboard_Family_Test : public ::testing::TestWithParam<TFamily_Case>, public TBench {
 protected:
-    void SetUp() override {
-        ASSERT_NE(Board.KB, nullptr);
-        Recorder.Keyboard_Of = Board.KB;
-        ASSERT_EQ(Board.KB->Connect_Input(&Recorder).Code, 0);
-    }
-    // Clicks each key in turn and returns what the recorder heard.
-    TEvents Clicks(std::initializer_list<std::string> Keys) {
-        Recorder.Events.clear();
-        Recorder.Names.clear();
-        for (const std::string& Key : Keys)
-            Board.Click(Key);
-        return Recorder.Events;
-    }
-    static std::string Event(int Code, int Value) {
-        return std::to_string(Code) + " " + std::to_string(Value);
-    }
-
-    const TFamily_Case& F = GetParam();
-    TRecording_UI Host;
-    TKeyboard_Instance Board{F.File, &Host};
-    TKeyboard* Keys = Board.KB != nullptr ? Board.KB->Keyboard() : nullptr;
-    TRecorder Recorder;
+    Keyboard_Family_Test() : TBench(GetParam()) {}
+    void SetUp() override { ASSERT_TRUE(Connect_Recorder()); }
 };
 
 TEST_P(Keyboard_Family_Test, Library_And_Component_Identify_Themselves) {
@@ -445,6 +386,9 @@ TEST_P(Keyboard_Family_Test, A_Picture_Of_The_Window_Is_Kept) {
     QWidget* Form = Board.Key("Key_Q")->parentWidget();
     Board.Click(F.Right_Shift); // one key shown down
     if (!F.LEDs.empty()) Keys->Set_LED_State(F.LEDs[0].c_str(), true);
+    const std::string Shown = "READY";
+    for (size_t I = 0; I < Shown.size(); ++I)
+        Board.KB->Write(int64_t(Shown.size() - 1 - I), Shown[I], 8, 0);
     const QImage Picture = Form->grab().toImage();
     EXPECT_EQ(Picture.size(), QSize(F.Width, F.Height));
     QDir().mkpath(VUX_SCREENSHOT_DIR);
@@ -452,7 +396,8 @@ TEST_P(Keyboard_Family_Test, A_Picture_Of_The_Window_Is_Kept) {
     EXPECT_TRUE(Picture.save(File)) << File.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyboards, Keyboard_Family_Test, ::testing::Values(Kelvo),
+INSTANTIATE_TEST_SUITE_P(Keyboards, Keyboard_Family_Test,
+                         ::testing::Values(Kelvo_Case, Dastra_Case),
                          [](const auto& I) { return Case_Name(I.index, I.param.File); });
 
 } // namespace
