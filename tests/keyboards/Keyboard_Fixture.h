@@ -161,6 +161,27 @@ inline const TFamily_Case Dastra_Case = {
     .Debug_Children = 3,
 };
 
+inline const TFamily_Case Trelby_Case = {
+    .File = "Trelby.so",
+    .Name = "Apple II Keyboard",
+    .Width = 664,
+    .Height = 247,
+    .Left_Shift = "Left_Shift_Button",
+    .Left_Shift_Code = 130,
+    .Left_Shift_Name = "LEFT_SHIFT",
+    .Right_Shift = "Right_Shift_Button",
+    .Right_Shift_Code = 131,
+    .Right_Shift_Name = "RIGHT_SHIFT",
+    .Ctrl = "Control_Button",
+    .Ctrl_Code = 132,
+    .Ctrl_Name = "CONTROL",
+    .Highest_Key_Name = 133,
+    .Name_Of_0 = "REPT",
+    .LEDs = {},
+    .Fills_Storage_Slots = false,
+    .Debug_Children = 4,
+};
+
 // One keyboard of a family on a recording host, a recorder to connect as its input, and
 // helpers to click keys and read what was sent.
 class TBench {

@@ -22,7 +22,7 @@ std::string Object_Name(const tKey_Definition& Key) {
     return Key.Field != nullptr ? Key.Field : std::string("Key_") + Key.Legend;
 }
 
-const tKeyboard_Family* const Families[] = {&Kelvo_Family, &Dastra_Family};
+const tKeyboard_Family* const Families[] = {&Kelvo_Family, &Dastra_Family, &Trelby_Family};
 
 TEST(Keyboard_Tables, Every_Key_Has_Its_Own_Object_Name_And_A_Sound_Definition) {
     for (const tKeyboard_Family* F : Families) {

@@ -397,7 +397,7 @@ TEST_P(Keyboard_Family_Test, A_Picture_Of_The_Window_Is_Kept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboards, Keyboard_Family_Test,
-                         ::testing::Values(Kelvo_Case, Dastra_Case),
+                         ::testing::Values(Kelvo_Case, Dastra_Case, Trelby_Case),
                          [](const auto& I) { return Case_Name(I.index, I.param.File); });
 
 } // namespace
