@@ -1,5 +1,7 @@
 // Kelvo, the PC 108-key keyboard: what each key sends under which name, the four latch groups,
 // the order in which modifiers let go after a character, and the lock LEDs.
+#include <QImage>
+
 #include "Keyboard_Fixture.h"
 
 namespace keyboards_test {
@@ -178,6 +180,37 @@ TEST_F(Kelvo_Test, LED_Names_Are_Upper_Cased_And_Each_LED_Shows_Its_State) {
     Board.Click("Shift_Lock_Button");
     EXPECT_FALSE(Num->property("lit").toBool());
     EXPECT_FALSE(Caps->property("lit").toBool());
+}
+
+// The white pixels of a key as drawn.
+int White_Pixels(QWidget* Key) {
+    const QImage Image = Key->grab().toImage();
+    int White = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (Image.pixelColor(X, Y).lightness() > 200) ++White;
+    return White;
+}
+
+TEST_F(Kelvo_Test, Picture_Keys_Draw_A_Picture_And_A_Latched_Key_Is_Drawn_Down) {
+    for (const char* Key :
+         {"Backspace_Button", "Left_Windows_Button", "Right_Windows_Button", "Popup_Button",
+          "Up_Button", "Down_Button", "Left_Button", "Right_Button"}) {
+        EXPECT_TRUE(Board.Key(Key)->text().isEmpty()) << Key;
+        // The frame's edges are gray; the picture is white.
+        EXPECT_GT(White_Pixels(Board.Key(Key)), 40) << Key;
+    }
+    EXPECT_EQ(White_Pixels(Board.Key("Space_Button")), 0);
+
+    QWidget* Shift = Board.Key("Left_Shift_Button");
+    const QImage Up = Shift->grab().toImage();
+    Board.Click("Left_Shift_Button");
+    const QImage Down = Shift->grab().toImage();
+    EXPECT_NE(Up, Down);
+    // Legends split at blanks into lines; an underscore shows as a blank only when drawn.
+    EXPECT_EQ(Board.Key("Key_! 1")->text(), "!\n1");
+    EXPECT_EQ(Board.Key("Key_Print Screen SysRq")->text(), "Print\nScreen\nSysRq");
+    EXPECT_EQ(Board.Key("Shift_Lock_Button")->text(), "Caps_lock");
 }
 
 } // namespace
