@@ -300,6 +300,21 @@ TEST_P(Keyboard_Family_Test, Closing_The_Window_Hides_It_And_A_Deleted_Window_Is
     EXPECT_TRUE(Host.Errors.empty());
 }
 
+TEST_P(Keyboard_Family_Test, A_Window_Of_Its_Own_Moves_When_Its_Panel_Is_Dragged) {
+    QWidget* Form = Board.Key("Key_Q")->parentWidget();
+    Board.KB->User_Interface()->Set_Parent_Window(0);
+    Form->move(100, 100);
+    const QPoint Start = Form->pos();
+    // A spot of the panel between the top-left corner and the first key.
+    const QPoint Grip(2, 2);
+    ASSERT_EQ(Form->childAt(Grip), nullptr);
+    QTest::mousePress(Form, Qt::LeftButton, {}, Grip);
+    QTest::mouseMove(Form, Grip + QPoint(30, 20));
+    QTest::mouseRelease(Form, Qt::LeftButton, {}, Grip + QPoint(30, 20));
+    EXPECT_EQ(Form->pos(), Start + QPoint(30, 20));
+    EXPECT_TRUE(Recorder.Events.empty());
+}
+
 TEST_P(Keyboard_Family_Test, Typing_On_The_Window_Sends_Nothing) {
     QWidget* Form = Board.Key("Key_Q")->parentWidget();
     QTest::keyClick(Form, Qt::Key_Q);
