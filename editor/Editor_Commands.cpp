@@ -507,7 +507,11 @@ void TEditor_Commands::Delete_Line() {
     }
     const tSnapshot Before = Take(1, 1);
     Undo_List.New_Transaction(TRANSACTION_Delete);
+    // The line goes, not only its text: the join with the next line may wrap.
+    const int32_t Options = Editor.Options;
+    Editor.Options &= ~eds_NoCursorWrap;
     Editor.Delete_Current_Line();
+    Editor.Options = Options;
     Log_Change(Before, true, true);
 }
 
