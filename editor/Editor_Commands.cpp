@@ -468,7 +468,7 @@ void TEditor_Commands::Log_Change(const tSnapshot& B, bool Removal, bool With_Mo
 // Editing commands
 
 void TEditor_Commands::Insert(const std::string& S) {
-    const tSnapshot Before = Take(1, 1);
+    const tSnapshot Before = Take(2, 1);
     Undo_List.New_Transaction(TRANSACTION_Insert);
     if (S.empty())
         Editor.Insert_Blank_Line();
@@ -479,14 +479,14 @@ void TEditor_Commands::Insert(const std::string& S) {
 
 void TEditor_Commands::Delete() {
     if (Editor.Cursor_Line() == 1 && Editor.Physical_Column == 1) return;
-    const tSnapshot Before = Take(1, 1);
+    const tSnapshot Before = Take(2, 1);
     Undo_List.New_Transaction(TRANSACTION_Delete);
     Editor.Delete_Char(false);
     Log_Change(Before, true, true);
 }
 
 void TEditor_Commands::Delete_Forward() {
-    const tSnapshot Before = Take(1, 1);
+    const tSnapshot Before = Take(2, 1);
     Undo_List.New_Transaction(TRANSACTION_Delete);
     Editor.Cursor_Right();
     Editor.Delete_Char(false);
@@ -494,7 +494,7 @@ void TEditor_Commands::Delete_Forward() {
 }
 
 void TEditor_Commands::Delete_Word() {
-    const tSnapshot Before = Take(1, 1);
+    const tSnapshot Before = Take(2, 1);
     Undo_List.New_Transaction(TRANSACTION_Delete);
     Editor.Delete_Word();
     Log_Change(Before, true, true);
@@ -505,7 +505,7 @@ void TEditor_Commands::Delete_Line() {
         Editor.Delete_Current_Line(); // refused with edn_Bottom
         return;
     }
-    const tSnapshot Before = Take(1, 1);
+    const tSnapshot Before = Take(2, 1);
     Undo_List.New_Transaction(TRANSACTION_Delete);
     // The line goes, not only its text: the join with the next line may wrap.
     const int32_t Options = Editor.Options;
@@ -961,7 +961,8 @@ bool TEditor_Commands::Key_Down(const tKey_Stroke& K) {
     case Key_Page_Up: Move_Key(K); return true;
     case Key_Delete:
         Bring_Into_View();
-        if (!Inactive_Selection && Delete_Current_Selection()) {
+        // With a selection Delete removes it, or (selection inactive) does nothing.
+        if (Inactive_Selection ? Editor.Something_Selected() : Delete_Current_Selection()) {
             Editor.Redraw();
             return true;
         }
