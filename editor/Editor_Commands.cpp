@@ -16,7 +16,7 @@ bool Is_Insertable(int32_t C) {
 
 bool Is_Word_Character(char C) {
     const unsigned char U = static_cast<unsigned char>(C);
-    return std::isalnum(U) != 0 && U < 128 ? true : (C == '_' || C == '$');
+    return (U < 128 && std::isalnum(U) != 0) || C == '_' || C == '$';
 }
 
 // Lines as one sequence, a line break as -1 between lines.
@@ -550,6 +550,8 @@ void TEditor_Commands::Delete_Text() {
     Delete_Current_Selection();
     Editor.Position_Caret();
     Handle_Horizontal();
+    Owner_Notify(0);
+    Report_State();
 }
 
 void TEditor_Commands::Line_Shift(bool Indenting) {
@@ -666,6 +668,7 @@ void TEditor_Commands::Select_Text(int32_t Start_Line, int32_t Start_Column, int
     auto R = S::Make<S::TSelection_Record>(this);
     R->Start_Line = -1;
     Undo_List.New_Operation(&S::Undo_Selection, std::move(R), 0);
+    Report_State();
 }
 
 namespace {

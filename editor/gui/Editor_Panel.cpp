@@ -87,7 +87,13 @@ bool TEditor_Panel::event(QEvent* Event) {
 }
 
 void TEditor_Panel::keyPressEvent(QKeyEvent* Event) {
-    Key_Press(Stroke_Of(*Event));
+    const tKey_Stroke K = Stroke_Of(*Event);
+    // A key that means nothing here (F5, say) goes on to the window.
+    if (K.Key == Key_Other && K.Character < 0 && !Prefix_Pending()) {
+        Event->ignore();
+        return;
+    }
+    Key_Press(K);
     Event->accept();
 }
 
