@@ -216,18 +216,23 @@ struct tUndo_Steps {
             E.Delete_Char(false);
     }
 
+    // Types Data back at the cursor, '\r' as a line break. As a paste, so that no line
+    // passes 255 characters on the way (a removed tail and the line joined to it may
+    // together be longer than one line can be).
     static void Type_Back(tEditor& E, const std::string& Data) {
-        size_t I = 0;
-        while (I < Data.size()) {
-            if (Data[I] == '\r') {
-                E.New_Line();
-                ++I;
-                continue;
-            }
-            const size_t J = std::min(Data.find('\r', I), Data.size());
-            E.Insert_Chars(Data.substr(I, J - I));
-            I = J;
+        if (Data.find('\r') == std::string::npos) {
+            E.Insert_Chars(Data);
+            return;
         }
+        tLine_Buffer Lines;
+        size_t I = 0;
+        for (;;) {
+            const size_t J = Data.find('\r', I);
+            Lines.Lines.push_back(Data.substr(I, J == std::string::npos ? J : J - I));
+            if (J == std::string::npos) break;
+            I = J + 1;
+        }
+        E.Paste(Lines);
     }
 
     static void Undo_Delete(int32_t, TUndo_Record& R) {
