@@ -95,8 +95,10 @@ int32_t Character_Of(int32_t Key, bool Ctrl, bool Alt, const std::string& Text) 
     case Key_Insert: return -1;
     default: break;
     }
-    // Some platforms give no control character in the text: the letter gives it.
-    if (Ctrl && Key >= 'A' && Key <= 'Z') return Key - 64;
+    // Some platforms give no control character in the text: the letter gives it. Ctrl with
+    // any other key types nothing; Ctrl with Alt is how some keyboards type their third
+    // character of a key, which the text holds.
+    if (Ctrl && !Alt) return (Key >= 'A' && Key <= 'Z') ? Key - 64 : -1;
     if (Text.size() == 1) return static_cast<unsigned char>(Text[0]);
     return -1;
 }
