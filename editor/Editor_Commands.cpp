@@ -981,13 +981,16 @@ bool TEditor_Commands::Key_Down(const tKey_Stroke& K) {
         Cancel_Selection();
         return true;
     case Key_Enter:
-        if (K.Alt) return false;
+        // With a prefix pending Enter is the character that completes it.
+        if (K.Alt || Prefix_Pending()) return false;
         if (K.Ctrl) {
             const std::string Word = Get_Current_Word();
             if (!Word.empty() && _Owner != nullptr) _Owner->Open_File(Word);
             return true;
         }
         if (!Inactive_Selection) Delete_Current_Selection();
+        Cancel_Selection();
+        Bring_Into_View();
         Insert("\r");
         return true;
     case 'I':
