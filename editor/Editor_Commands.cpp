@@ -141,7 +141,12 @@ bool Parse_Key_Stroke(const std::string& Text, tKey_Stroke& Stroke) {
         if (!Found) break;
     }
     std::string Typed;
-    if (auto It = Names.find(Rest); It != Names.end()) {
+    const bool Function_Key =
+        Rest.size() >= 2 && Rest.size() <= 3 && Rest[0] == 'F' &&
+        std::all_of(Rest.begin() + 1, Rest.end(), [](char C) { return C >= '0' && C <= '9'; });
+    if (Function_Key) {
+        Stroke.Key = Key_Other; // no command of the panel
+    } else if (auto It = Names.find(Rest); It != Names.end()) {
         Stroke.Key = It->second;
         if (Stroke.Key == ' ') Typed = " ";
     } else if (Rest.size() == 1 && static_cast<unsigned char>(Rest[0]) >= 32) {

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Key_Case{"Ctrl+1", '1', false, true, false, -1},
                     Key_Case{"Space", ' ', false, false, false, ' '},
                     Key_Case{"Ctrl++", Key_Other, false, true, false, -1},
-                    Key_Case{"Shift", Key_Shift, false, false, false, -1}),
+                    Key_Case{"Shift", Key_Shift, false, false, false, -1},
+                    Key_Case{"Shift+F3", Key_Other, true, false, false, -1}),
     [](const auto& I) { return Case_Name(I.index, I.param.Text); });
 
 TEST(Key_Text, Unknown_Keys_Are_Refused) {
