@@ -1,6 +1,7 @@
 // The replay of engine operations: script words, the operations by name, and the report.
 #include "editor/Editor_Replay.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -180,7 +181,7 @@ TEditor_Replay::TEditor_Replay(TWindow_Surface& Over, std::ostream& Out)
     Set_Window(W, 0, 0, 0, Window_Flag_No_Wrap);
     Editor.Screen_Window = W;
     Select_Window(W);
-    Editor.Notification_Routine1 = [this](int32_t Code) { _Out << "notify " << Code << "\n"; };
+    Panel.Set_Owner(this);
     Surface.On_Paint = [this](int32_t First, int32_t Last) {
         if (_Trace_Paint) _Out << "paint " << First << " " << Last << "\n";
     };
@@ -188,6 +189,7 @@ TEditor_Replay::TEditor_Replay(TWindow_Surface& Over, std::ostream& Out)
 }
 
 TEditor_Replay::~TEditor_Replay() {
+    Panel.Set_Owner(nullptr);
     Editor.Done();
     Surface.On_Paint = nullptr;
 }
@@ -201,11 +203,10 @@ bool TEditor_Replay::Open(const std::string& In, std::string& Problem) {
             return false;
         }
     }
-    const auto Listener = std::move(Editor.Notification_Routine1);
-    Editor.Notification_Routine1 = nullptr;
+    _Quiet = true;
     Editor.Calculate_Rows(Surface.Client_Height());
     Editor.Set_Buffer(std::move(Buffer));
-    Editor.Notification_Routine1 = Listener;
+    _Quiet = false;
     return true;
 }
 
@@ -285,6 +286,9 @@ bool TEditor_Replay::Run(const std::vector<std::string>& Words, std::string& Pro
         S = Words[1];
         return true;
     };
+    bool Known = false;
+    if (!Run_Panel(Words, Problem, Known)) return false;
+    if (Known) return true;
     tEditor& E = Editor;
     Window* W = E.Screen_Window;
 
@@ -518,6 +522,159 @@ void TEditor_Replay::Finish() {
     _Out << "line " << Editor.Cursor_Line() << " column " << Editor.Physical_Column
          << " display " << Editor.Cursor_Column << " row " << Editor.Cursor_Row << " screen "
          << Editor.Screen_Line << "\n";
+    _Out << "undo " << (Panel.Can_Undo() ? "on" : "off") << "\n";
+    _Out << "modified " << (Panel.Modified() ? "yes" : "no") << "\n";
+}
+
+void TEditor_Replay::Notify(int32_t Code) {
+    // 0 only asks the window to refresh.
+    if (!_Quiet && _Show_Notifications && Code != 0) _Out << "notify " << Code << "\n";
+}
+
+void TEditor_Replay::Open_File(const std::string& Name) {
+    _Out << "owner Open_File \"" << Readable(Name) << "\"\n";
+}
+void TEditor_Replay::Include_File() { _Out << "owner Include_File\n"; }
+void TEditor_Replay::Save_File() { _Out << "owner Save_File\n"; }
+void TEditor_Replay::Find() { _Out << "owner Find\n"; }
+void TEditor_Replay::Replace() { _Out << "owner Replace\n"; }
+void TEditor_Replay::Undo() {
+    _Out << "owner Undo\n";
+    Panel.Undo();
+}
+
+namespace {
+
+// The key that types character C.
+tKey_Stroke Stroke_Typing(unsigned char C) {
+    tKey_Stroke K;
+    K.Character = C;
+    if (C == '\r') {
+        K.Key = Key_Enter;
+    } else if (C == '\t') {
+        K.Key = Key_Tab;
+    } else if (C == 8) {
+        K.Key = Key_Backspace;
+    } else if (C < 128 && std::isalpha(C)) {
+        K.Key = std::toupper(C);
+        K.Shift = std::isupper(C) != 0;
+    } else if (C >= '0' && C <= '9') {
+        K.Key = C;
+    } else {
+        K.Key = Key_Other;
+    }
+    return K;
+}
+
+} // namespace
+
+bool TEditor_Replay::Run_Panel(const std::vector<std::string>& Words, std::string& Problem,
+                               bool& Known) {
+    const std::string& Op = Words[0];
+    const size_t Argc = Words.size() - 1;
+    Known = true;
+    std::vector<int32_t> N;
+    auto Numbers = [&](size_t Count) {
+        if (Argc < Count) {
+            Problem = Op + " needs " + std::to_string(Count) + " number(s)";
+            return false;
+        }
+        N.assign(Count, 0);
+        for (size_t I = 0; I < Count; ++I)
+            if (!Number(Words[1 + I], N[I])) {
+                Problem = Op + ": '" + Words[1 + I] + "' is not a number";
+                return false;
+            }
+        return true;
+    };
+    const Window* W = Editor.Screen_Window;
+    // The middle of cell (R, C) of the window in pixels; rows and columns outside the
+    // window give points outside the panel.
+    auto X_Of = [&](int32_t C) { return (C - 1) * W->Text_Width + W->Text_Width / 4; };
+    auto Y_Of = [&](int32_t R) { return (R - 1) * W->Text_Height + W->Text_Height / 2; };
+    if (Op == "key") {
+        if (Argc < 1) {
+            Problem = "key needs a key sequence";
+            return false;
+        }
+        for (size_t I = 1; I <= Argc; ++I) {
+            tKey_Stroke K;
+            // Qt writes a sequence as "Ctrl+K, Ctrl+R".
+            std::string Word = Words[I];
+            if (Word.size() > 1 && Word.back() == ',') Word.pop_back();
+            if (!Parse_Key_Stroke(Word, K)) {
+                Problem = "key: unknown key " + Words[I];
+                return false;
+            }
+            Panel.Key_Press(K);
+        }
+    } else if (Op == "type") {
+        if (Argc < 1) {
+            Problem = "type needs a text";
+            return false;
+        }
+        for (char C : Words[1])
+            Panel.Key_Press(Stroke_Typing(static_cast<unsigned char>(C)));
+    } else if (Op == "click" || Op == "dblclick") {
+        if (!Numbers(2)) return false;
+        const bool Shift = Argc >= 3 && Words[3] == "shift";
+        Panel.Mouse_Down(X_Of(N[1]), Y_Of(N[0]), Shift);
+        Panel.Mouse_Up();
+        if (Op == "dblclick") {
+            Panel.Double_Click(X_Of(N[1]), Y_Of(N[0]));
+            Panel.Mouse_Up();
+        }
+    } else if (Op == "drag") {
+        if (!Numbers(4)) return false;
+        Panel.Mouse_Down(X_Of(N[1]), Y_Of(N[0]), false);
+        Panel.Mouse_Move(X_Of(N[3]), Y_Of(N[2]), true);
+        Panel.Mouse_Up();
+    } else if (Op == "paste") {
+        if (Argc < 1) {
+            Problem = "paste needs a text";
+            return false;
+        }
+        Panel.Insert_Text(Words[1]);
+    } else if (Op == "undo") {
+        Panel.Undo();
+    } else if (Op == "saved") {
+        Panel.Mark_Saved();
+    } else if (Op == "Panel") {
+        Panel.Set_Up_As_Panel();
+    } else if (Op == "Preference") {
+        bool On = false;
+        static const std::map<std::string, bool TEditor_Commands::*> Names = {
+            {"Inactive_Selection", &TEditor_Commands::Inactive_Selection},
+            {"Persistent_Selection", &TEditor_Commands::Persistent_Selection},
+            {"Auto_Indentation", &TEditor_Commands::Auto_Indentation},
+            {"Bounded_Caret", &TEditor_Commands::Bounded_Caret},
+            {"Sub_Window", &TEditor_Commands::Sub_Window},
+            {"Tab_Processing", &TEditor_Commands::Tab_Processing},
+            {"Wrap_Caret", &TEditor_Commands::Wrap_Caret}};
+        const auto It = Argc == 2 ? Names.find(Words[1]) : Names.end();
+        if (It == Names.end() || !Flag_Word(Words[2], On)) {
+            Problem = "Preference needs a preference name and on or off";
+            return false;
+        }
+        Panel.*(It->second) = On;
+        Panel.Set_Preferences();
+    } else if (Op == "Notifications") {
+        if (Argc != 1 || !Flag_Word(Words[1], _Show_Notifications)) {
+            Problem = "Notifications takes on or off";
+            return false;
+        }
+    } else if (Op == "Word") {
+        _Out << "word \"" << Readable(Panel.Get_Current_Word()) << "\"\n";
+    } else if (Op == "Log") {
+        _Out << "log " << Panel.Undo_List.Count() << " original "
+             << (Panel.Undo_List.Original ? "yes" : "no") << "\n";
+    } else if (Op == "Undo_State") {
+        _Out << "undo " << (Panel.Can_Undo() ? "on" : "off") << " modified "
+             << (Panel.Modified() ? "yes" : "no") << "\n";
+    } else {
+        Known = false;
+    }
+    return true;
 }
 
 bool TEditor_Replay::Save(const std::string& Path, std::string& Problem) {

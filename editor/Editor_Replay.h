@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/Editor.h"
+#include "editor/Editor_Commands.h"
 
 struct tReplay_Options {
     int32_t Rows = 25;
@@ -22,7 +22,7 @@ struct tReplay_Options {
 bool Parse_Replay_Arguments(const std::vector<std::string>& Arguments, tReplay_Options& Options,
                             std::string& Problem);
 
-class TEditor_Replay {
+class TEditor_Replay : private TEditor_Owner {
 public:
     // Draws through Surface (a recording surface over the real one, if any).
     TEditor_Replay(TWindow_Surface& Surface, std::ostream& Out);
@@ -40,19 +40,34 @@ public:
     // Writes the text, lines joined by CR LF ("-" writes nothing).
     bool Save(const std::string& Path, std::string& Problem);
 
-    tEditor Editor;
+    // The panel's commands over the engine; operations by name reach the engine directly.
+    TEditor_Commands Panel;
+    tEditor& Editor = Panel.Editor;
     TRecording_Surface Surface;
     // Raw character-window operations were used (their painting is the caller's business).
     bool Used_Window_Operations = false;
 
 private:
+    // The window around the panel: prints what is asked of it.
+    void Notify(int32_t Code) override;
+    void Open_File(const std::string& Name) override;
+    void Include_File() override;
+    void Save_File() override;
+    void Find() override;
+    void Replace() override;
+    void Undo() override;
+    void Undo_State(bool, bool) override {}
+
     bool Run(const std::vector<std::string>& Words, std::string& Problem);
+    bool Run_Panel(const std::vector<std::string>& Words, std::string& Problem, bool& Known);
     void Show_Cells();
     void Show_Painted();
 
     std::ostream& _Out;
     tLine_Buffer _Paste_Buffer;
     bool _Trace_Paint = false;
+    bool _Quiet = false;
+    bool _Show_Notifications = true;
     int32_t _Line_Number = 0;
 };
 

@@ -1,6 +1,7 @@
 // The editor on a text of 100,000 assembler lines: reading the file into an engine (goal
-// 0.2 s), Page_Down and one typed character each with the widget's repaint (goal 16 ms),
-// and reading every line through the host's editor stream (goal 0.1 s).
+// 0.2 s), Page_Down and one typed character each with the widget's repaint, and a key
+// typed and a page key pressed through the editor panel with its undo log (goal 16 ms
+// each), and reading every line through the host's editor stream (goal 0.1 s).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "editor/Editor.h"
 #include "editor/gui/Character_Window_View.h"
+#include "editor/gui/Editor_Panel.h"
 #include "host/core/Host_Streams.h"
 
 namespace {
@@ -93,6 +95,57 @@ void Typed_Character_With_Repaint(benchmark::State& State) {
     }
 }
 BENCHMARK(Typed_Character_With_Repaint)->Unit(benchmark::kMillisecond);
+
+// A shown editor panel of 100 x 40 cells holding the text.
+struct Open_Panel {
+    Open_Panel() : Panel(nullptr) {
+        Panel.resize(100 * Panel.Cell_Width(), 40 * Panel.Cell_Height());
+        Panel.show();
+        auto B = std::make_unique<tLine_Buffer>();
+        Read_Text_File(Text_File(), *B);
+        Panel.Editor.Set_Buffer(std::move(B));
+        Panel.setFocus();
+        QApplication::processEvents();
+    }
+    TEditor_Panel Panel;
+};
+
+void Key_Typed_Through_The_Panel(benchmark::State& State) {
+    Open_Panel P;
+    P.Panel.Editor.Position_Cursor(50000, 1);
+    tKey_Stroke X;
+    Parse_Key_Stroke("x", X);
+    int Typed = 0;
+    for (auto _ : State) {
+        if (++Typed > 200) {
+            State.PauseTiming();
+            P.Panel.Editor.Advance();
+            QApplication::processEvents();
+            Typed = 0;
+            State.ResumeTiming();
+        }
+        P.Panel.Key_Press(X);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(Key_Typed_Through_The_Panel)->Unit(benchmark::kMillisecond);
+
+void Page_Down_Key_Through_The_Panel(benchmark::State& State) {
+    Open_Panel P;
+    tKey_Stroke Page;
+    Parse_Key_Stroke("PgDown", Page);
+    for (auto _ : State) {
+        if (P.Panel.Editor.At_EOB()) {
+            State.PauseTiming();
+            P.Panel.Editor.Top();
+            QApplication::processEvents();
+            State.ResumeTiming();
+        }
+        P.Panel.Key_Press(Page);
+        P.Panel.repaint();
+    }
+}
+BENCHMARK(Page_Down_Key_Through_The_Panel)->Unit(benchmark::kMillisecond);
 
 // The page as the host's editor stream sees it.
 class TEngine_Lines final : public TEditor_Lines {

@@ -150,7 +150,8 @@ TEST(Editor_Replay_Program, Output_Joins_Lines_With_CR_LF_And_Bad_Lines_Are_Repo
     EXPECT_NE(R.find("error 4: unclosed quote"), std::string::npos) << R;
     EXPECT_NE(R.find("error 5: Position_Cursor: 'x' is not a number"), std::string::npos) << R;
     EXPECT_TRUE(R.starts_with("cell 8 16\n"));
-    EXPECT_TRUE(R.ends_with("line 3 column 2 display 2 row 2 screen 2\n")) << R;
+    EXPECT_TRUE(R.ends_with("line 3 column 2 display 2 row 2 screen 2\nundo off\nmodified yes\n"))
+        << R;
     std::remove(In.c_str());
     std::remove(Out.c_str());
 

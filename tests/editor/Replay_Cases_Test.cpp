@@ -1,8 +1,9 @@
 // Replay cases: every NAME.script of cases/ is replayed over NAME.txt (an empty text when
 // there is none) and its report compared with NAME.expected. The first line may carry the
 // window size ("#! --rows R --columns C"). Cases that use only engine operations must also
-// leave the painted rows equal to the cells: nothing stale on the screen. Adding a case is
-// adding files.
+// leave the painted rows equal to the cells: nothing stale on the screen. Cases that drive
+// the panel (a "Panel" line) must, undone back to an empty log, give the text they started
+// from, unmodified. Adding a case is adding files.
 #include <dirent.h>
 
 #include <algorithm>
@@ -76,6 +77,20 @@ TEST_P(Replay_Case, Report_Matches_Expected) {
     EXPECT_TRUE(Replay.Run_Script(Lines));
     Replay.Finish();
     EXPECT_EQ(Report.str(), Expected) << "report of " << GetParam();
+
+    const bool Panel_Case = Script.find("\nPanel\n") != std::string::npos;
+    if (Panel_Case && Script.find("\nsaved\n") == std::string::npos) {
+        for (int I = 0; I < 10000 && Replay.Panel.Can_Undo(); ++I)
+            Replay.Panel.Undo();
+        tLine_Buffer Original;
+        if (Options.In != "-") {
+            ASSERT_EQ(Read_Text_File(Options.In, Original), 0);
+        }
+        Replay.Editor.Do_Update();
+        EXPECT_EQ(Replay.Editor.File_Root->Lines, Original.Lines)
+            << GetParam() << ": undone back to an empty log";
+        EXPECT_FALSE(Replay.Panel.Modified()) << GetParam();
+    }
 
     if (!Replay.Used_Window_Operations) {
         const Window* W = Replay.Editor.Screen_Window;
