@@ -45,12 +45,13 @@ std::string Known(const tTable_View& Table) {
 tSetup_Value Value_Of(std::string Text, bool Given) {
     tSetup_Value V;
     V.Given = Given;
-    if (!Text.empty() && Is_Quote(Text.front())) {
-        const size_t Close = Text.find(Text.front(), 1);
-        V.Unclosed = Close == std::string::npos;
-        V.Quoted = Close == Text.size() - 1;
-    }
     V.Text = std::move(Text);
+    const std::string& T = V.Text;
+    if (!T.empty() && Is_Quote(T[0])) {
+        const size_t Close = T.find(T[0], 1);
+        V.Unclosed = Close == std::string::npos;
+        V.Quoted = Close == T.size() - 1;
+    }
     return V;
 }
 
