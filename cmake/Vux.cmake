@@ -20,11 +20,16 @@ function(vux_add_component name)
   target_link_libraries(${name} PRIVATE vux_component vux_foundation ${ARG_LINKS})
 endfunction()
 
-# vux_add_test(NAME SOURCES... [LINKS libs...] [DEPENDS targets...])
-# A GoogleTest program registered with CTest. Tests find plug-ins through
-# VUX_BIN_DIR and the CPU test programs through VUX_CPU_TESTS.
+# vux_add_test(NAME SOURCES... [LINKS libs...] [DEPENDS targets...] [TIMEOUT seconds])
+# A GoogleTest program registered with CTest, one CTest test per test case. Tests find
+# plug-ins through VUX_BIN_DIR and the CPU test programs through VUX_CPU_TESTS. Every test
+# case is stopped after 120 seconds (TIMEOUT gives more, for the CPU exercisers only): a hang
+# fails one test instead of stalling the run.
 function(vux_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -36,7 +41,7 @@ function(vux_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # Adds every immediate subfolder of the current source folder that has a

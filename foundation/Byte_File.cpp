@@ -144,8 +144,25 @@ tUEC TByte_File::Open_Replacement(const std::string& Name) {
     return _Last_Result;
 }
 
+// The new name of a replaced file is itself made durable; a folder that cannot be opened or
+// synchronised (some file systems refuse) leaves the rename as it is.
+static void Sync_Folder_Of(const std::string& Name) {
+    const size_t Slash = Name.find_last_of('/');
+    const std::string Folder = Slash == std::string::npos ? "." : Name.substr(0, Slash + 1);
+    const int Handle = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Handle >= 0) {
+        fsync(Handle);
+        ::close(Handle);
+    }
+}
+
 void TByte_File::Close() {
     if (_File) {
+        // A replacement reaches the disk before it takes the old file's name, so that a crash
+        // or power cut leaves either the old file or the whole new one.
+        if (!_Temporary_Name.empty() && !_Failed &&
+            (std::fflush(_File) != 0 || fsync(fileno(_File)) != 0))
+            Fail(errno);
         if (std::fclose(_File) != 0)
             Fail(errno);
         _File = nullptr;
@@ -156,7 +173,8 @@ void TByte_File::Close() {
         else if (std::rename(_Temporary_Name.c_str(), _Final_Name.c_str()) != 0) {
             Fail(errno);
             unlink(_Temporary_Name.c_str());
-        }
+        } else
+            Sync_Folder_Of(_Final_Name);
         _Temporary_Name.clear();
         _Final_Name.clear();
     }

@@ -14,9 +14,9 @@ enum class tFile_Mode {
     Read_Only,  // an existing file, for reading
     Read_Write, // an existing file, for reading and writing
     Create,     // created or truncated, for reading and writing
-    Replace,    // written to a temporary file beside Name that replaces Name
-                // on Close, unless an operation failed; a failure never
-                // leaves half a file
+    Replace,    // written to a temporary file beside Name that is flushed to disk
+                // and then replaces Name on Close, unless an operation failed; a
+                // failure never leaves half a file
 };
 
 // The facility-1 code (I/O result) that stands for an operating-system error number.

@@ -66,6 +66,8 @@ tComponent_File_Result TComponent_Files::Run_On_File(TComponent* Component,
     bool Kept = Result.Code == 0;
     if (Save && Kept)
         Kept = Stream->Commit();
+    else if (Save)
+        Stream->Abandon();
     // Without a commit, a save's temporary file goes and the old file stays.
     Stream->Terminate();
     return Kept ? tComponent_File_Result::Done : tComponent_File_Result::Failed;

@@ -54,6 +54,12 @@ bool TFile_Streamer::Commit() {
     return true;
 }
 
+void TFile_Streamer::Abandon() {
+    if (!F.Is_Open()) return;
+    F.Discard();
+    if (_First_Failure != 0) Report(_First_Failure);
+}
+
 tUEC TFile_Streamer::Terminate() {
     delete this;
     return tUEC{-1, 0};

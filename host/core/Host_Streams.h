@@ -35,6 +35,10 @@ public:
     // given at the start as "<text> while accessing file <Name>", when a write failed on the
     // way (the old file then stays) or the file could not take its name.
     bool Commit();
+    // Ends a save the component gave up: a Replace file's temporary goes and the old file
+    // stays. A write that failed on the way (a full disk) is shown as Commit shows it, so the
+    // user learns the file's name and the reason, not only the component's word.
+    void Abandon();
 
     tUEC Terminate() override;
     int32_t Facility_ID() override { return Host_File_Stream_Facility; }

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/Byte_File.h"
 #include "foundation/Edit.h"
+#include "foundation/Error_Facility.h"
 
 namespace fs = std::filesystem;
 
@@ -132,35 +134,40 @@ std::string Read_Settings(const std::string& Path, TReopen_List& Source, TReopen
 }
 
 bool Write_Settings(const std::string& Path, const TReopen_List& Source,
-                    const TReopen_List& Emulator) {
+                    const TReopen_List& Emulator, std::string* Reason) {
+    const auto Refuse = [&](const std::string& Why) {
+        if (Reason != nullptr) *Reason = "The settings file " + Path + " was not saved: " + Why;
+        return false;
+    };
     std::error_code Error;
     const fs::path Target(Path);
     const fs::file_status Status = fs::status(Target, Error);
     if (!Error && fs::exists(Status) && !fs::is_regular_file(Status))
-        return false;
+        return Refuse("it is not a regular file");
     if (Target.has_parent_path())
         fs::create_directories(Target.parent_path(), Error);
-    const std::string Temporary = Path + ".tmp";
-    {
-        std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-        if (!Out)
-            return false;
-        for (int P = 1; P <= Reopen_Entries; ++P)
-            if (Source.Entries[static_cast<size_t>(P - 1)].Visible)
-                Out << "F " << Source.Caption(P) << "\r\n";
-        for (int P = 1; P <= Reopen_Entries; ++P)
-            if (Emulator.Entries[static_cast<size_t>(P - 1)].Visible)
-                Out << "E " << Emulator.Caption(P) << "\r\n";
-        Out.flush();
-        if (!Out) {
-            Out.close();
-            std::remove(Temporary.c_str());
-            return false;
+    std::string Text;
+    for (int P = 1; P <= Reopen_Entries; ++P)
+        if (Source.Entries[static_cast<size_t>(P - 1)].Visible)
+            Text += "F " + Source.Caption(P) + "\r\n";
+    for (int P = 1; P <= Reopen_Entries; ++P)
+        if (Emulator.Entries[static_cast<size_t>(P - 1)].Visible)
+            Text += "E " + Emulator.Caption(P) + "\r\n";
+    // Written under a unique name beside the old file and renamed over it only when whole: a
+    // full or read-only disk keeps the old settings, and no temporary file stays behind.
+    TByte_File File;
+    tUEC Result = File.Open(Path, tFile_Mode::Replace);
+    if (Result.Code == 0) {
+        File.Write(Text.data(), static_cast<int32_t>(Text.size()));
+        Result = File.Last_Result();
+        if (Result.Code != 0)
+            File.Discard();
+        else {
+            File.Close();
+            Result = File.Last_Result();
         }
     }
-    if (std::rename(Temporary.c_str(), Path.c_str()) != 0) {
-        std::remove(Temporary.c_str());
-        return false;
-    }
+    if (Result.Code != 0) return Refuse(DOS_Error_Text(Result.Code));
+    if (Reason != nullptr) Reason->clear();
     return true;
 }

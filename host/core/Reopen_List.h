@@ -44,7 +44,8 @@ std::string Settings_File_Path(const std::string& Program_Dir);
 // result is then the reason, else empty.
 std::string Read_Settings(const std::string& Path, TReopen_List& Source, TReopen_List& Emulator);
 // Writes every visible source entry, then every visible emulator entry, one caption per line
-// with CR LF line ends, through a temporary file renamed over the old one. False on failure,
-// and when Path names something other than a regular file (it is never replaced).
+// with CR LF line ends, through a temporary file renamed over the old one (which keeps its
+// permissions). False on failure, and when Path names something other than a regular file (it
+// is never replaced); Reason, when given, then receives a message naming the file and why.
 bool Write_Settings(const std::string& Path, const TReopen_List& Source,
-                    const TReopen_List& Emulator);
+                    const TReopen_List& Emulator, std::string* Reason = nullptr);

@@ -5,7 +5,6 @@
 //   Safe_Void(C, [&] { C->Set_Up(Text); });             // C named in the message
 //   const int32_t Type = Safe(C, 0, [&] { return C->Component_Type(); });
 #pragma once
-#include <source_location>
 #include <utility>
 
 #include "component/Boundary_Guard.h"
@@ -21,25 +20,23 @@ TUI_Interface* Safe_Call_Host();
 // Runs Body and returns its result; an exception is reported with Component and gives Fallback.
 template <class R, class F>
 R Safe(TComponent* Component, R Fallback, F&& Body,
-       const std::source_location& Where = std::source_location::current()) noexcept {
+       const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     return Guarded(Safe_Call_Host(), Component, std::move(Fallback), std::forward<F>(Body), Where);
 }
 
 // The same for calls that return nothing.
 template <class F>
 void Safe_Void(TComponent* Component, F&& Body,
-               const std::source_location& Where = std::source_location::current()) noexcept {
+               const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     Guarded_Void(Safe_Call_Host(), Component, std::forward<F>(Body), Where);
 }
 
 // Calls where no single component is concerned: reported as the emulator's.
 template <class R, class F>
-R Safe(R Fallback, F&& Body,
-       const std::source_location& Where = std::source_location::current()) noexcept {
+R Safe(R Fallback, F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     return Guarded(Safe_Call_Host(), nullptr, std::move(Fallback), std::forward<F>(Body), Where);
 }
 template <class F>
-void Safe_Void(F&& Body,
-               const std::source_location& Where = std::source_location::current()) noexcept {
+void Safe_Void(F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
     Guarded_Void(Safe_Call_Host(), nullptr, std::forward<F>(Body), Where);
 }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include "component/Roles.h"
 #include "host/core/Component_Files.h"
 #include "host/core/Memory_Image_Files.h"
@@ -100,7 +102,11 @@ TMain_Form::~TMain_Form() {
     // The lists' panel goes before the lists it watches.
     delete CPU_Views;
     CPU_Views = nullptr;
-    Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen);
+    // The window is gone by now: a settings file that cannot be saved is reported on stderr.
+    std::string Settings_Problem;
+    if (!Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen,
+                        &Settings_Problem))
+        std::fprintf(stderr, "vux32: %s\n", Settings_Problem.c_str());
     _Host.reset();
 }
 

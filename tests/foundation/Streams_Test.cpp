@@ -8,6 +8,7 @@
 #include <csignal>
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "foundation/Streams.h"
+#include "tests/support/Disk_Fault.h"
 
 namespace {
 
@@ -287,11 +289,55 @@ TEST_F(File_Stream, Read_Only_File_Can_Be_Read) {
     EXPECT_NE(E.Code, 0);
     S->Terminate();
     EXPECT_EQ(Get("locked.txt"), "line\n");
-    if (geteuid() != 0) { // root may write anything
-        EXPECT_EQ(Create_File_Stream(Path("locked.txt").c_str(), E, tFile_Mode::Read_Write),
-                  nullptr);
-        EXPECT_EQ(E.Code, 5);
-    }
+}
+
+// On a read-only disk (root included) a file opens for reading only; opening it for writing,
+// replacing it or creating one beside it fails as write-protected and leaves everything as it
+// was.
+TEST(Read_Only_Disk, Files_Open_For_Reading_Only) {
+    const std::string Skip = Run_On_Bad_Disk(
+        tDisk_Fault::Read_Only,
+        [](const std::string& Folder) { disk_fault::Write(Folder + "/locked.txt", "line\n"); },
+        [](const std::string& Folder) {
+            const std::string Locked = Folder + "/locked.txt";
+            tUEC E{};
+            TCOM_File_Stream* S = Create_File_Stream(Locked.c_str(), E, tFile_Mode::Read_Only);
+            ASSERT_NE(S, nullptr);
+            EXPECT_EQ(Read_Lines(*S), (tLines{"line"}));
+            S->Terminate();
+            for (const tFile_Mode Mode :
+                 {tFile_Mode::Read_Write, tFile_Mode::Create, tFile_Mode::Replace}) {
+                EXPECT_EQ(Create_File_Stream(Locked.c_str(), E, Mode), nullptr);
+                EXPECT_EQ(E.Facility, 1);
+                EXPECT_EQ(E.Code, 19) << "write-protected";
+            }
+            EXPECT_EQ(Create_File_Stream((Folder + "/new.txt").c_str(), E, tFile_Mode::Replace),
+                      nullptr);
+            EXPECT_EQ(E.Code, 19);
+            EXPECT_EQ(disk_fault::Read(Locked), "line\n");
+            EXPECT_EQ(disk_fault::Entries(Folder), std::vector<std::string>{"locked.txt"});
+        });
+    if (!Skip.empty()) GTEST_SKIP() << Skip;
+}
+
+// On a full disk a replacement fails at its first write and the old file stays whole.
+TEST(Full_Disk, A_Replacement_Keeps_The_Old_File) {
+    const std::string Skip = Run_On_Bad_Disk(
+        tDisk_Fault::Full,
+        [](const std::string& Folder) { disk_fault::Write(Folder + "/save.txt", "old contents"); },
+        [](const std::string& Folder) {
+            TByte_File F;
+            ASSERT_EQ(F.Open(Folder + "/save.txt", tFile_Mode::Replace).Code, 0);
+            F.Write(std::string(5000, 'n').data(), 5000);
+            EXPECT_EQ(F.Last_Result().Facility, 1);
+            EXPECT_EQ(F.Last_Result().Code, 112) << "disk full";
+            F.Close();
+            EXPECT_EQ(disk_fault::Read(Folder + "/save.txt"), "old contents");
+            std::vector<std::string> Left = disk_fault::Entries(Folder);
+            Left.erase(std::remove(Left.begin(), Left.end(), ".filler"), Left.end());
+            EXPECT_EQ(Left, std::vector<std::string>{"save.txt"});
+        });
+    if (!Skip.empty()) GTEST_SKIP() << Skip;
 }
 
 TEST_F(File_Stream, Name_Differing_Only_In_Case_Is_Found) {

@@ -9,6 +9,7 @@
 
 #include "Test_Support.h"
 #include "foundation/Streams.h"
+#include "tests/support/Disk_Fault.h"
 
 namespace orvik_test {
 namespace {
@@ -335,19 +336,25 @@ TEST_F(Board, A_Missing_Or_Unreadable_Tape_File_Gives_Its_Message_And_Nothing_El
     EXPECT_EQ(In(0xFB), 'G');
 }
 
+// The tape lies on a read-only disk, which holds for root as well.
 TEST_F(Board, A_Read_Only_Tape_Plays_And_Says_Once_That_Writes_Are_Lost) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
-    Start();
-    const std::string File = Scratch.Write("rom.tap", "RO");
-    chmod(File.c_str(), 0444);
-    ASSERT_TRUE(System().Load_Tape(1, File, false));
-    EXPECT_TRUE(System().Tape(1).Read_Only());
-    Out(0xFA, 0x80);
-    Out(0xFB, 'x');
-    Out(0xFB, 'y');
-    EXPECT_EQ(Host.Errors.size(), 1u);
-    EXPECT_EQ(Scratch.Read("rom.tap"), "RO");
-    EXPECT_EQ(In(0xFB), 'R');
+    const std::string Skip = Run_On_Bad_Disk(
+        tDisk_Fault::Read_Only,
+        [](const std::string& Folder) { disk_fault::Write(Folder + "/rom.tap", "RO"); },
+        [this](const std::string& Folder) {
+            Start();
+            const std::string File = Folder + "/rom.tap";
+            ASSERT_TRUE(System().Load_Tape(1, File, false));
+            EXPECT_TRUE(System().Tape(1).Read_Only());
+            Out(0xFA, 0x80);
+            Out(0xFB, 'x');
+            Out(0xFB, 'y');
+            ASSERT_EQ(Host.Errors.size(), 1u);
+            EXPECT_NE(Host.Errors[0].find(File), std::string::npos) << Host.Errors[0];
+            EXPECT_EQ(disk_fault::Read(File), "RO");
+            EXPECT_EQ(In(0xFB), 'R');
+        });
+    if (!Skip.empty()) GTEST_SKIP() << Skip;
 }
 
 TEST_F(Board, Memory_Goes_Through_The_Displays_Read_With_Its_Watchpoints_And_Access_Mode) {
