@@ -95,8 +95,10 @@ int32_t Character_Of(int32_t Key, bool Ctrl, bool Alt, const std::string& Text) 
     case Key_Insert: return -1;
     default: break;
     }
-    // Some platforms give no control character in the text: the letter gives it.
-    if (Ctrl && Key >= 'A' && Key <= 'Z') return Key - 64;
+    // Some platforms give no control character in the text: the letter gives it. Ctrl with
+    // any other key types nothing; Ctrl with Alt is how some keyboards type their third
+    // character of a key, which the text holds.
+    if (Ctrl && !Alt) return (Key >= 'A' && Key <= 'Z') ? Key - 64 : -1;
     if (Text.size() == 1) return static_cast<unsigned char>(Text[0]);
     return -1;
 }
@@ -139,7 +141,12 @@ bool Parse_Key_Stroke(const std::string& Text, tKey_Stroke& Stroke) {
         if (!Found) break;
     }
     std::string Typed;
-    if (auto It = Names.find(Rest); It != Names.end()) {
+    const bool Function_Key =
+        Rest.size() >= 2 && Rest.size() <= 3 && Rest[0] == 'F' &&
+        std::all_of(Rest.begin() + 1, Rest.end(), [](char C) { return C >= '0' && C <= '9'; });
+    if (Function_Key) {
+        Stroke.Key = Key_Other; // no command of the panel
+    } else if (auto It = Names.find(Rest); It != Names.end()) {
         Stroke.Key = It->second;
         if (Stroke.Key == ' ') Typed = " ";
     } else if (Rest.size() == 1 && static_cast<unsigned char>(Rest[0]) >= 32) {
@@ -979,13 +986,16 @@ bool TEditor_Commands::Key_Down(const tKey_Stroke& K) {
         Cancel_Selection();
         return true;
     case Key_Enter:
-        if (K.Alt) return false;
+        // With a prefix pending Enter is the character that completes it.
+        if (K.Alt || Prefix_Pending()) return false;
         if (K.Ctrl) {
             const std::string Word = Get_Current_Word();
             if (!Word.empty() && _Owner != nullptr) _Owner->Open_File(Word);
             return true;
         }
         if (!Inactive_Selection) Delete_Current_Selection();
+        Cancel_Selection();
+        Bring_Into_View();
         Insert("\r");
         return true;
     case 'I':

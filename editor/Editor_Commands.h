@@ -42,8 +42,9 @@ struct tKey_Stroke {
 };
 
 // The character a key types: Ctrl with a letter gives its control code (letter - 64),
-// Backspace 8, Tab 9, Enter 13, Escape 27; keys that move or delete type nothing, and
-// neither does Alt without Ctrl (menu keys). Text is what the keyboard reported (Latin-1).
+// Backspace 8, Tab 9, Enter 13, Escape 27; keys that move or delete type nothing, nor do
+// Ctrl with another key and Alt without Ctrl (menu keys). Otherwise it is Text, what the
+// keyboard reported (one Latin-1 character), if any.
 int32_t Character_Of(int32_t Key, bool Ctrl, bool Alt, const std::string& Text);
 
 // Reads a key written as Qt's portable text ("Ctrl+K", "Shift+Down", "Return", "x");

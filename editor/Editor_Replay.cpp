@@ -599,7 +599,10 @@ bool TEditor_Replay::Run_Panel(const std::vector<std::string>& Words, std::strin
         }
         for (size_t I = 1; I <= Argc; ++I) {
             tKey_Stroke K;
-            if (!Parse_Key_Stroke(Words[I], K)) {
+            // Qt writes a sequence as "Ctrl+K, Ctrl+R".
+            std::string Word = Words[I];
+            if (Word.size() > 1 && Word.back() == ',') Word.pop_back();
+            if (!Parse_Key_Stroke(Word, K)) {
                 Problem = "key: unknown key " + Words[I];
                 return false;
             }
