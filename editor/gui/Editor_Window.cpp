@@ -95,7 +95,17 @@ bool TEditor_Window::Open_File(const std::string& S) {
     return true;
 }
 
+bool TEditor_Window::Save_File_As() {
+    const std::string Name = _Dialogs.Save_File_Name("Save As", Source_Filter, "");
+    if (Name.empty()) return false;
+    File_Name = Name;
+    New_File = false;
+    Notify(0);
+    return Save_File();
+}
+
 bool TEditor_Window::Save_File() {
+    if (New_File) return Save_File_As();
     tEditor& E = Panel->Editor;
     if (!E.Do_Update()) return false;
     const int32_t Result = Write_Source_File(File_Name, E.File_Root->Lines);

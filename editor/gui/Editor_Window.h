@@ -31,9 +31,12 @@ public:
     // cannot be read is reported ("File not found opening S") and leaves the window as it
     // was. Long lines are cut, with a message.
     bool Open_File(const std::string& S);
-    // Writes the text to File_Name. Only a clean write clears the modified marks and the
-    // undo log; a failure shows the name and the reason and keeps both.
+    // Writes the text to File_Name (a never-saved text asks for a name first, as
+    // Save_File_As). Only a clean write clears the modified marks and the undo log; a failure
+    // shows the name and the reason and keeps both. False when nothing was written.
     bool Save_File();
+    // The save dialog (Source_Filter), then Save_File under the chosen name.
+    bool Save_File_As();
     // "Include File": a chosen file's lines and one empty line, inserted as one undo step.
     void Include_File();
     void Print();
@@ -82,6 +85,7 @@ public:
     QScrollBar* Horizontal_Scrollbar = nullptr;
     QScrollBar* Vertical_Scrollbar = nullptr;
     std::string File_Name = "Noname";
+    std::string Source_Filter;
     bool New_File = true;
     bool Active_State = true;
     TSearch_Model Search_Settings;

@@ -86,6 +86,7 @@ TMain_Form::TMain_Form(TUser_Dialogs* Dialogs, tMain_Form_Options Options, QWidg
         _Host->Script.Open_Emulator(Options.Startup_Script);
     }
     Refresh_Views(View_All);
+    Update_Editor_State();
 }
 
 TMain_Form::~TMain_Form() {

@@ -121,7 +121,11 @@ TEditor_Window* TMain_Form::Source_New() {
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(W);
     Page->Editor = W;
-    W->On_State_Change = [this, W] {
+    W->Source_Filter = _Source_Filter;
+    W->On_State_Change = [this, W, Page] {
+        const int Index = Page_Control->indexOf(Page);
+        if (Index >= 0 && Page_Control->tabText(Index) != Q(W->File_Name))
+            Page_Control->setTabText(Index, Q(W->File_Name));
         if (W == Active_Editor()) Update_Editor_State();
     };
     W->On_Kill = [this, W] {
@@ -161,18 +165,14 @@ void TMain_Form::Source_Open() {
 }
 
 bool TMain_Form::Save_Page_As(TEditor_Window* W) {
-    const std::string File = _Host->Dialogs.Save_File_Name("Save As", _Source_Filter, "");
-    if (File.empty()) return false;
-    W->File_Name = File;
-    W->New_File = false;
-    Page_Control->setTabText(Page_Control->indexOf(W->parentWidget()), Q(File));
-    return W->Save_File();
+    W->Source_Filter = _Source_Filter;
+    return W->Save_File_As();
 }
 
 bool TMain_Form::Save_Page(TEditor_Window* W) {
     if (Is_Unnamed_And_Empty(*W)) return true;
-    if (W->New_File) return Save_Page_As(W);
-    return W->Save_File();
+    W->Source_Filter = _Source_Filter;
+    return W->Save_File(); // a never-saved page asks for its name
 }
 
 void TMain_Form::Source_Save() {
