@@ -353,6 +353,25 @@ TEST_F(Window_Fixture, Replace_Prompts_Refuses_Long_Lines_And_Reports_No_Match) 
     }
 }
 
+TEST_F(Window_Fixture, An_Included_File_Goes_In_As_One_Undo_Step) {
+    const fs::path P = Folder / "inc.asm";
+    Write_Bytes(P, "i1\ni2\n");
+    Set_Text({"first", "last"});
+    W->Panel->Editor.Position_Cursor(2, 1);
+    Dialogs.Next_File = P.string();
+    W->Include_File();
+    // The empty line added at the end ends the inclusion with a line break.
+    EXPECT_EQ(Text(), (std::vector<std::string>{"first", "i1", "i2", "last"}));
+    W->Undo();
+    EXPECT_EQ(Text(), (std::vector<std::string>{"first", "last"}));
+
+    Dialogs.Next_File = (Folder / "none.asm").string();
+    W->Include_File();
+    EXPECT_EQ(Text(), (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(Dialogs.Messages,
+              std::vector<std::string>{std::string(Ert(2)) + " opening " + Dialogs.Next_File});
+}
+
 TEST(Line_Number_Model, Takes_Up_To_Nine_Digits_With_Blanks) {
     struct Case {
         const char* Text;

@@ -192,6 +192,24 @@ TEST_F(Main_Form_Source_Test, Closing_The_Window_Asks_For_Each_Modified_Page) {
     EXPECT_EQ(Settings.find("Noname"), std::string::npos);
 }
 
+TEST_F(Main_Form_Source_Test, Close_All_Stops_At_Cancel_And_Lists_The_Closed_Files) {
+    const std::string A = Scratch.Write("a.asm", "nop\r\n");
+    const std::string B = Scratch.Write("b.asm", "hlt\r\n");
+    Form->Open_Source_File(A);
+    TEditor_Window* WB = Form->Open_Source_File(B);
+    Type(WB, "x");
+    Dialogs.Answers = {tAnswer::Cancel};
+    Form->CloseAll1->trigger();
+    EXPECT_EQ(Page_Count(), 1) << "the unmodified page closed, the cancelled one stayed";
+    EXPECT_EQ(Reopen(), std::vector<std::string>{A});
+    Dialogs.Answers = {tAnswer::No};
+    Form->CloseAll1->trigger();
+    EXPECT_EQ(Page_Count(), 0);
+    EXPECT_EQ(Reopen(), (std::vector<std::string>{A, B}));
+    EXPECT_EQ(Read_All(B), "hlt\r\n");
+    EXPECT_FALSE(Form->CloseAll1->isEnabled());
+}
+
 TEST_F(Main_Form_Source_Test, Streams_And_Source_Lines_Find_Pages_By_Name_Path_Or_Case) {
     const std::string File = Scratch.Write("Prog.asm", "l1\r\nl2\r\nl3\r\n");
     TEditor_Window* W = Form->Open_Source_File(File);
