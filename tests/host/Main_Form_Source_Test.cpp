@@ -210,6 +210,22 @@ TEST_F(Main_Form_Source_Test, Close_All_Stops_At_Cancel_And_Lists_The_Closed_Fil
     EXPECT_FALSE(Form->CloseAll1->isEnabled());
 }
 
+TEST_F(Main_Form_Source_Test, A_Tenth_Closed_File_Drops_The_Oldest_Reopen_Entry) {
+    std::vector<std::string> Files;
+    for (int I = 1; I <= 10; ++I)
+        Files.push_back(Scratch.Write("f" + std::to_string(I) + ".asm", "nop\r\n"));
+    for (int I = 0; I < 9; ++I) {
+        Form->Open_Source_File(Files[static_cast<size_t>(I)]);
+        Form->Close1->trigger();
+    }
+    ASSERT_EQ(Reopen().size(), 9u);
+    Form->Open_Source_File(Files[9]);
+    Form->Close1->trigger();
+    const std::vector<std::string> Want(Files.begin() + 1, Files.end());
+    EXPECT_EQ(Reopen(), Want);
+    EXPECT_EQ(Form->Reopen_Menus[8]->text().toStdString(), "&9 " + Files[9]);
+}
+
 TEST_F(Main_Form_Source_Test, Streams_And_Source_Lines_Find_Pages_By_Name_Path_Or_Case) {
     const std::string File = Scratch.Write("Prog.asm", "l1\r\nl2\r\nl3\r\n");
     TEditor_Window* W = Form->Open_Source_File(File);
