@@ -258,6 +258,9 @@ bool TMain_Form::Show_Source_Line(const std::string& File, int32_t Line, bool Br
     TVUX_TabSheet* Page = Source_Page_For(File);
     QWidget* Was = Page_Control->currentWidget();
     if (Page == nullptr) {
+        // Stepping through code whose source is gone must not bring up a message each step.
+        std::error_code Error;
+        if (!std::filesystem::is_regular_file(File, Error)) return false;
         TEditor_Window* W = Open_Source_File(File);
         Page = qobject_cast<TVUX_TabSheet*>(W->parentWidget());
         if (W->New_File) { // not readable: no page for it

@@ -259,6 +259,7 @@ TEST_F(Main_Form_Source_Test, Streams_And_Source_Lines_Find_Pages_By_Name_Path_O
     EXPECT_EQ(Form->Source_Pages().back()->Editor->Current_Row(), 2);
     EXPECT_FALSE(Form->Show_Source_Line(Scratch.Path + "/gone.asm", 1, true));
     EXPECT_EQ(Page_Count(), 2);
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "a missing source file is passed over quietly";
 }
 
 TEST_F(Main_Form_Source_Test, Edit_Menu_Follows_Selection_And_Save_All_Saves_Every_Page) {
