@@ -46,3 +46,8 @@ bool TOperation_Logger::Unwind(int32_t Code) {
         if (Op.ID != nullptr && Op.Data) Op.ID(Code, *Op.Data);
     return true;
 }
+
+void TOperation_Logger::Join_From(int32_t First) {
+    for (ROperation& Op : _Operations)
+        if (Op.Transaction >= First) Op.Transaction = First;
+}

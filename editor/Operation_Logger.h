@@ -48,6 +48,9 @@ public:
     void New_Operation(tUndo_Procedure ID, std::unique_ptr<TUndo_Record> Data, int32_t Size);
     // Undoes the newest transaction, newest operation first; false when the log is empty.
     bool Unwind(int32_t Code);
+    // The operations of transactions First and later become one transaction, First: a
+    // command made of other commands is undone in one step.
+    void Join_From(int32_t First);
 
     int32_t Count() const { return static_cast<int32_t>(_Operations.size()); }
     bool Empty() const { return _Operations.empty(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -334,6 +335,15 @@ int Find_Source_Page(const std::vector<std::string>& Page_Files, const std::stri
     for (size_t I = 0; I < Page_Files.size(); ++I)
         if (Page_Files[I] == File)
             return static_cast<int>(I);
+    // The same file under another spelling of its path.
+    auto Absolute = [](const std::string& Name) {
+        std::error_code Error;
+        const std::filesystem::path P = std::filesystem::absolute(Name, Error);
+        return Error ? Name : P.lexically_normal().string();
+    };
+    const std::string Wanted = Absolute(File);
+    for (size_t I = 0; I < Page_Files.size(); ++I)
+        if (Absolute(Page_Files[I]) == Wanted) return static_cast<int>(I);
     auto Same = [](const std::string& A, const std::string& B) {
         return A.size() == B.size() &&
                std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {

@@ -65,7 +65,8 @@ public:
     // view: the page already open on the file, else a new page for it. Bring_To_Front makes
     // that page the current one. True when a page shows the line.
     virtual bool Show_Source_Line(const std::string&, int32_t, bool) { return false; }
-    // A stream on the editor page whose upper-cased file name is Upper_Name, or null.
+    // A stream on the editor page showing file Name (the same name, else the same absolute
+    // path, else the same name without regard to case), or null.
     virtual TCOM_Stream* Editor_Stream_For(const std::string&) { return nullptr; }
     // A library is about to be released: run pending deferred deletions first, so that no
     // code of the library runs after it is gone.

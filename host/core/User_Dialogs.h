@@ -1,12 +1,22 @@
-// The few modal interactions the host logic needs from its user: message boxes, the beep and
-// the file dialogs. The window build answers them with Qt dialogs; the batch build writes
-// messages to standard error and never waits; tests record them.
+// The few modal interactions the host logic needs from its user: message boxes, questions,
+// the beep, the file dialogs and the print dialog. The window build answers them with Qt
+// dialogs; the batch build writes messages to standard error and never waits; tests record
+// them.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The buttons of a question box and the answer the user gave.
 enum class tQuestion_Buttons { Yes_No, Yes_No_Cancel };
 enum class tAnswer { Yes, No, Cancel };
+
+// What the print dialog chose: pages From ... To (both 0: every page) and, when not empty, a
+// file to print into instead of the printer.
+struct tPrint_Choice {
+    int32_t From = 0;
+    int32_t To = 0;
+    std::string Output_File;
+};
 
 class TUser_Dialogs {
 public:
@@ -30,6 +40,18 @@ public:
         (void)Title;
         (void)Text;
         return Buttons == tQuestion_Buttons::Yes_No_Cancel ? tAnswer::Cancel : tAnswer::No;
+    }
+    // A message box with a title and an information icon.
+    virtual void Show_Information(const std::string& Title, const std::string& Text) {
+        (void)Title;
+        Show_Message(Text);
+    }
+    // The print dialog, offering pages 1 ... Last_Page; false when cancelled (the answer
+    // when nobody is asked).
+    virtual bool Choose_Print(int32_t Last_Page, tPrint_Choice& Choice) {
+        (void)Last_Page;
+        (void)Choice;
+        return false;
     }
 };
 

@@ -59,8 +59,7 @@ TCOM_Stream* TVUX32_Interface::File_Stream(const std::string& Given) {
         if (!Extension.empty())
             Name += Extension[0] == '.' ? Extension : "." + Extension;
     }
-    if (TCOM_Stream* Editor = _Host.Shell.Editor_Stream_For(Upper(Name)))
-        return Editor;
+    if (TCOM_Stream* Editor = _Host.Shell.Editor_Stream_For(Name)) return Editor;
     tUEC Error{0, 0};
     TCOM_File_Stream* Stream = Create_File_Stream(Name.c_str(), Error, tFile_Mode::Read_Write);
     if (Stream == nullptr)

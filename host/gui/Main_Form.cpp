@@ -38,6 +38,7 @@
 #include "host/gui/Memory_Image_Dialogs.h"
 #include "host/gui/Qt_User_Dialogs.h"
 #include "host/gui/Trace_Profile_Dialogs.h"
+#include "host/gui/VUX_TabSheet.h"
 #include "host/memory_view/Memory_View.h"
 
 namespace {
@@ -90,6 +91,7 @@ TMain_Form::TMain_Form(TUser_Dialogs* Dialogs, tMain_Form_Options Options, QWidg
         _Host->Script.Open_Emulator(Options.Startup_Script);
     }
     Refresh_Views(View_All);
+    Update_Editor_State();
 }
 
 TMain_Form::~TMain_Form() {
@@ -102,6 +104,7 @@ TMain_Form::~TMain_Form() {
     // The lists' panel goes before the lists it watches.
     delete CPU_Views;
     CPU_Views = nullptr;
+    Release_Source_Pages();
     // The window is gone by now: a settings file that cannot be saved is reported on stderr.
     std::string Settings_Problem;
     if (!Write_Settings(_Settings_File, _Host->Source_Reopen, _Host->Emulator_Reopen,
@@ -130,25 +133,32 @@ void TMain_Form::Build_Menus() {
         });
     }
     File_Menu->addSeparator();
-    // The source editor's commands arrive with the editor.
-    Not_Yet(File_Menu, "&New");
-    Not_Yet(File_Menu, "&Open Source...");
+    NewSource1 = File_Menu->addAction("&New", this, [this] { Source_New(); });
+    OpenSource1 = File_Menu->addAction("&Open Source...", this, [this] { Source_Open(); });
     QMenu* Reopen = File_Menu->addMenu("Reopen source");
     for (size_t I = 0; I < Reopen_Menus.size(); ++I) {
         Reopen_Menus[I] = Reopen->addAction(QString("&%1").arg(I + 1));
         Reopen_Menus[I]->setVisible(false);
-        Reopen_Menus[I]->setEnabled(false);
+        connect(Reopen_Menus[I], &QAction::triggered, this, [this, I] {
+            const TReopen_List::tEntry& E = _Host->Source_Reopen.Entries[I];
+            if (E.Visible) {
+                const std::string File = E.File;
+                Open_Source_File(File);
+            }
+        });
     }
-    Not_Yet(File_Menu, "&Save");
-    Not_Yet(File_Menu, "Save &As...");
-    Not_Yet(File_Menu, "Save All");
-    Not_Yet(File_Menu, "&Close")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    Not_Yet(File_Menu, "Close All");
+    SaveSource1 = File_Menu->addAction("&Save", this, [this] { Source_Save(); });
+    SaveAs1 = File_Menu->addAction("Save &As...", this, [this] { Source_Save_As(); });
+    SaveAll1 = File_Menu->addAction("Save All", this, [this] { Source_Save_All(); });
+    Close1 = File_Menu->addAction("&Close", this, [this] { Source_Close(); });
+    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    CloseAll1 = File_Menu->addAction("Close All", this, [this] { Source_Close_All(); });
     File_Menu->addSeparator();
-    Not_Yet(File_Menu, "Printer setup...");
-    Not_Yet(File_Menu, "&Print...");
+    PrinterSetup1 = File_Menu->addAction("Printer setup...", this, [this] { Printer_Setup(); });
+    Print1 = File_Menu->addAction("&Print...", this, [this] { Source_Print(); });
     File_Menu->addSeparator();
     Exit1 = File_Menu->addAction("E&xit", this, [this] { close(); });
+    Build_Source_Menus();
 
     Components_Menu = menuBar()->addMenu("&Components");
     Load1 = Components_Menu->addAction("&Load...", this, [this] { Load1Click(); });
@@ -204,13 +214,11 @@ void TMain_Form::Build_Menus() {
 void TMain_Form::Build_Layout() {
     const QFont Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    // Top: the pages (a hidden first page for the editor, and "Disassembly"), and the
+    // Top: the pages ("Disassembly", then the source pages and embedded windows), and the
     // register list with the master CPU's name above it.
     Page_Control = new QTabWidget;
-    auto* First_Page = new QWidget;
-    Page_Control->addTab(First_Page, "Noname");
-    Page_Control->setTabVisible(0, false);
-    auto* Disassembly_Page = new QWidget;
+    auto* Disassembly_Page = new TVUX_TabSheet;
+    Disassembly_Page->Disassembly = true;
     auto* Disassembly_Layout = new QHBoxLayout(Disassembly_Page);
     Disassembly_Layout->setContentsMargins(0, 0, 0, 0);
     Disassembly_List = new QListWidget;
@@ -220,7 +228,7 @@ void TMain_Form::Build_Layout() {
     ScrollBar1->setObjectName("ScrollBar1");
     Disassembly_Layout->addWidget(ScrollBar1);
     Page_Control->addTab(Disassembly_Page, "Disassembly");
-    Page_Control->setCurrentIndex(1);
+    connect(Page_Control, &QTabWidget::currentChanged, this, [this] { Update_Editor_State(); });
 
     auto* Register_Panel = new QWidget;
     auto* Register_Layout = new QVBoxLayout(Register_Panel);
@@ -541,6 +549,10 @@ void TMain_Form::closeEvent(QCloseEvent* Event) {
         Event->ignore();
         return;
     }
+    if (!Ask_Before_Close()) {
+        Event->ignore();
+        return;
+    }
     _Host->Registry.Unload_All();
     _Idle_Timer->stop();
     _Closed = true;
@@ -785,7 +797,8 @@ void TMain_Form::Toggle_Embed(TComponent* C) {
     QAction* Embed = M != nullptr ? M->findChild<QAction*>("Embed") : nullptr;
     auto Page = _Embedded_Pages.find(C);
     if (Page == _Embedded_Pages.end()) {
-        auto* New_Page = new QWidget;
+        auto* New_Page = new TVUX_TabSheet;
+        New_Page->UI = C;
         auto* Layout = new QVBoxLayout(New_Page);
         Layout->setContentsMargins(0, 0, 0, 0);
         const char* Caption = nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/VUX32_Host.h"
 #include "host/core/Watches.h"
@@ -27,6 +28,8 @@ class TCPU_View_Panel;
 class TMemory_View;
 class TQt_User_Dialogs;
 class TDump_Model;
+class TEditor_Window;
+class TVUX_TabSheet;
 class TLoad_Model;
 
 struct tMain_Form_Options {
@@ -70,7 +73,37 @@ public:
     void Source_Filter_Changed(const std::string& Filter) override;
     void Breakpoint_Lists_Cleared() override;
     void Toggle_Embed(TComponent* C) override;
+    bool Show_Source_Line(const std::string& File, int32_t Line, bool Bring_To_Front) override;
+    TCOM_Stream* Editor_Stream_For(const std::string& Name) override;
     void Before_Library_Release() override;
+
+    // Source pages (Main_Form_Source.cpp): the File menu's commands on them.
+    TEditor_Window* Source_New();
+    void Source_Open();
+    // A new page reading File; the page stays "Noname" when File cannot be read.
+    TEditor_Window* Open_Source_File(const std::string& File);
+    void Source_Save();
+    void Source_Save_As();
+    void Source_Save_All();
+    void Source_Close();
+    void Source_Close_All();
+    void Printer_Setup();
+    void Source_Print();
+    // The active page's editor, or null.
+    TEditor_Window* Active_Editor() const;
+    // Every page with an editor, in page order.
+    std::vector<TVUX_TabSheet*> Source_Pages() const;
+    // The page showing File: the same name, else the same absolute path, else the same name
+    // without regard to case; null when none.
+    TVUX_TabSheet* Source_Page_For(const std::string& File) const;
+    // Saves W as "&Save" does (Save As for a never-saved page); false when it did not save.
+    bool Save_Page(TEditor_Window* W);
+    bool Save_Page_As(TEditor_Window* W);
+    // Closes Page; with Ask, a modified page asks "Save changes to ..." first. False when the
+    // close was cancelled or its save failed.
+    bool Close_Page(TVUX_TabSheet* Page, bool Ask);
+    // The status fields and the Edit and Search menus follow the active page.
+    void Update_Editor_State();
 
     // Menu handlers.
     void OpenEmulator1Click();
@@ -186,6 +219,28 @@ public:
     QAction* ProfileReport1 = nullptr;
     QAction* Trace1 = nullptr;
     QAction* TraceLog1 = nullptr;
+    // The File menu's source commands, and the Edit and Search menus.
+    QAction* NewSource1 = nullptr;
+    QAction* OpenSource1 = nullptr;
+    QAction* SaveSource1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* SaveAll1 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* CloseAll1 = nullptr;
+    QAction* PrinterSetup1 = nullptr;
+    QAction* Print1 = nullptr;
+    QMenu* Edit_Menu = nullptr;
+    QMenu* Search_Menu = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* EditDelete1 = nullptr;
+    QAction* IncludeFile1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* GotoLineNumber1 = nullptr;
     // The breakpoint lists and their dialogs.
     std::unique_ptr<TBreakpoint_Commands> Breakpoints;
 
@@ -203,6 +258,11 @@ private:
     void CB_Idle();
     void Later(std::function<void()> Work);
     void Build_Debug_Views();
+    void Build_Source_Menus();
+    // Asks for each modified page before the window closes; false when cancelled.
+    bool Ask_Before_Close();
+    // Every page's file enters the source reopen list; the pages no longer report to us.
+    void Release_Source_Pages();
     void Update_Register_Actions();
     // The selected register's row, or -1; runs Edit on it and shows the result.
     void Edit_Selected_Register(const std::function<bool(int32_t Index)>& Edit);

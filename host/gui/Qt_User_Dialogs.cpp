@@ -1,10 +1,14 @@
-// Qt message boxes and file dialogs.
+// Qt message boxes, file dialogs and the print dialog.
 #include "host/gui/Qt_User_Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
+
+#include "editor/gui/Editor_Window.h"
 
 QString Qt_Filter(const std::string& Filter) {
     const QStringList Parts = QString::fromStdString(Filter).split('|');
@@ -69,4 +73,21 @@ tAnswer TQt_User_Dialogs::Ask(const std::string& Title, const std::string& Text,
     if (Answer == QMessageBox::No)
         return tAnswer::No;
     return Buttons == tQuestion_Buttons::Yes_No_Cancel ? tAnswer::Cancel : tAnswer::No;
+}
+
+void TQt_User_Dialogs::Show_Information(const std::string& Title, const std::string& Text) {
+    QMessageBox::information(_Parent, QString::fromStdString(Title), QString::fromStdString(Text));
+}
+
+bool TQt_User_Dialogs::Choose_Print(int32_t Last_Page, tPrint_Choice& Choice) {
+    QPrintDialog Dialog(&Source_Printer(), _Parent);
+    Dialog.setMinMax(1, Last_Page);
+    Dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (Dialog.exec() != QDialog::Accepted) return false;
+    Choice = {};
+    if (Source_Printer().printRange() == QPrinter::PageRange) {
+        Choice.From = Source_Printer().fromPage();
+        Choice.To = Source_Printer().toPage();
+    }
+    return true;
 }

@@ -25,6 +25,9 @@ public:
                                const std::string& Default_Extension) override;
     tAnswer Ask(const std::string& Title, const std::string& Text,
                 tQuestion_Buttons Buttons) override;
+    void Show_Information(const std::string& Title, const std::string& Text) override;
+    // The print dialog on the source pages' printer.
+    bool Choose_Print(int32_t Last_Page, tPrint_Choice& Choice) override;
 
 private:
     QWidget* _Parent;

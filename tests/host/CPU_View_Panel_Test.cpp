@@ -200,11 +200,12 @@ TEST_F(CPU_View_Panel_Test, Popups_Open_On_Release_And_Goto_Moves_The_Lists) {
 }
 
 TEST_F(CPU_View_Panel_Test, Without_A_Source_Line_The_Disassembly_Comes_To_The_Front) {
-    QWidget* Disassembly = Form->Page_Control->widget(1);
-    Form->Page_Control->setCurrentIndex(0);
+    QWidget* Disassembly = Form->Page_Control->widget(0);
+    Form->Source_New();
+    ASSERT_NE(Form->Page_Control->currentWidget(), Disassembly);
     Form->CPU_Views->Showsource1->trigger();
     EXPECT_EQ(Form->Page_Control->currentWidget(), Disassembly);
-    Form->Page_Control->setCurrentIndex(0);
+    Form->Page_Control->setCurrentIndex(1);
     Form->StepInto1->trigger();
     EXPECT_EQ(Form->Page_Control->currentWidget(), Disassembly);
 }
