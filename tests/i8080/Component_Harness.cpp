@@ -220,23 +220,29 @@ TCPM_Machine::TCPM_Machine(const TComponent_Library& CPU_Library, TComponent* Me
 }
 
 TCPM_Machine::TCPM_Machine(const TComponent_Library& CPU_Library,
-                           const TComponent_Library& Memory_Library) {
+                           const TComponent_Library& Memory_Library, tWiring Wiring) {
     Memory = Memory_Library.Make(0, &UI);
     _Owns_Memory = Memory != nullptr;
     if (!Memory) Memory = &_Own_Memory;
     CPU_Component = CPU_Library.Make(1, &UI);
-    Wire();
+    Wire(Wiring);
 }
 
 // As the host wires them: each loaded component connects itself one way to
-// the memory, then the script's CONNECT CPU CONSOLE.
-void TCPM_Machine::Wire() {
+// the memory, then the script's CONNECT CPU CONSOLE. Alone: CONNECT CPU
+// MEMORY instead of the host's connections.
+void TCPM_Machine::Wire(tWiring Wiring) {
     if (!CPU_Component) return;
     CPU = CPU_Component->CPU();
     UI.CPU_To_Stop = CPU;
     Console.CPU_To_Stop = CPU;
-    Connect_One_Way(CPU_Component, Memory);
-    Connect_One_Way(&Console, Memory);
+    if (Wiring == tWiring::Alone) {
+        Connect_Both(CPU_Component, Memory);
+        Console.Offers_Views = true;
+    } else {
+        Connect_One_Way(CPU_Component, Memory);
+        Connect_One_Way(&Console, Memory);
+    }
     Connect_Both(CPU_Component, &Console);
 }
 

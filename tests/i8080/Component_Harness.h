@@ -139,9 +139,15 @@ public:
 
     // Memory null: the machine's own TTest_Memory.
     TCPM_Machine(const TComponent_Library& CPU_Library, TComponent* Memory = nullptr);
+    // How the memory is connected. Host: as the host connects every loaded
+    // component to it (the console too). Alone: as a script's CONNECT CPU RAM
+    // connects a memory board, to the CPU only, and the console tells the CPU
+    // it holds nothing in memory, so the CPU may use the direct path.
+    enum class tWiring { Host, Alone };
     // The memory made from Memory_Library (the default memory library, say),
     // with this machine's host; it ends with the machine.
-    TCPM_Machine(const TComponent_Library& CPU_Library, const TComponent_Library& Memory_Library);
+    TCPM_Machine(const TComponent_Library& CPU_Library, const TComponent_Library& Memory_Library,
+                 tWiring Wiring = tWiring::Host);
     ~TCPM_Machine();
 
     TTest_Memory& Test_Memory() { return _Own_Memory; }
@@ -155,7 +161,7 @@ public:
     int32_t Register_Number(const char* Register);
 
 private:
-    void Wire();
+    void Wire(tWiring Wiring = tWiring::Host);
     TTest_Memory _Own_Memory;
     bool _Owns_Memory = false;
 };
