@@ -5,13 +5,15 @@
 // per second of each (the CPU-time figure is the steadier one on a loaded machine).
 //
 //   bench_machine [--runs N] [--no-bus]
-//   bench_machine --slice bare|direct|bus LINES
+//   bench_machine --slice bare|direct|bus LINES [PROGRAM]
 //
-// --slice runs 8080EXM until its console has LINES lines, on the bare core or on I8080.so
+// --slice runs 8080EXM (or PROGRAM, another of the CPU test programs) until its console has
+// LINES lines, on the bare core or on I8080.so
 // over VUXMemory.so (a memory board the CPU alone uses) with DIRECT=1 or DIRECT=0, and prints
 // how many 8080 instructions that is. Under valgrind --tool=callgrind, the difference of the
 // host instructions of two slices divided by the difference of their 8080 instructions is
-// the host's cost per emulated instruction, whatever the machine's load.
+// the host's cost per emulated instruction, whatever the machine's load. With
+// VUX_COMPONENT_DIR set, the two libraries come from that folder (another build).
 //
 // The program comes from $VUX_CPU_TESTS (default ../shared/cpu_tests beside the sources).
 #include "Array_Machine.h"
@@ -119,8 +121,13 @@ int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int L
         Machine->Load_CPM(Program);
         Machine->Run(Instructions);
     } else if (Way == "direct" || Way == "bus") {
-        const TComponent_Library CPU(Component_Path("I8080.so"));
-        const TComponent_Library Memory(Component_Path("VUXMemory.so"));
+        // VUX_COMPONENT_DIR: the libraries of another build, to compare with.
+        const char* Other = std::getenv("VUX_COMPONENT_DIR");
+        auto Path = [&](const char* File) {
+            return Other && *Other ? std::string(Other) + "/" + File : Component_Path(File);
+        };
+        const TComponent_Library CPU(Path("I8080.so"));
+        const TComponent_Library Memory(Path("VUXMemory.so"));
         if (!CPU.Loaded() || !Memory.Loaded()) {
             std::fprintf(stderr, "%s\n", (CPU.Error() + Memory.Error()).c_str());
             return 1;
@@ -157,20 +164,21 @@ void Print(const char* Way, const TTiming& T, uint64_t Instructions) {
 int main(int Argc, char** Argv) {
     int Runs = 1;
     bool Bus = true;
-    std::string Slice_Way;
+    std::string Slice_Way, Slice_Program = "8080EXM.COM";
     int Slice_Lines = 0;
     for (int I = 1; I < Argc; ++I) {
         const std::string A = Argv[I];
         if (A == "--slice" && I + 2 < Argc) {
             Slice_Way = Argv[++I];
             Slice_Lines = std::atoi(Argv[++I]);
+            if (I + 1 < Argc && Argv[I + 1][0] != '-') Slice_Program = Argv[++I];
         } else if (A == "--runs" && I + 1 < Argc)
             Runs = std::max(1, std::atoi(Argv[++I]));
         else if (A == "--no-bus")
             Bus = false;
         else {
             std::fprintf(stderr, "usage: bench_machine [--runs N] [--no-bus]\n"
-                                 "       bench_machine --slice bare|direct|bus LINES\n");
+                                 "       bench_machine --slice bare|direct|bus LINES [PROGRAM]\n");
             return 2;
         }
     }
@@ -180,7 +188,8 @@ int main(int Argc, char** Argv) {
         std::fprintf(stderr, "8080EXM.COM not found (set VUX_CPU_TESTS)\n");
         return 1;
     }
-    if (!Slice_Way.empty()) return Run_Slice(Program, Slice_Way, Slice_Lines);
+    if (!Slice_Way.empty())
+        return Run_Slice(cpm::Read_Program(Slice_Program), Slice_Way, Slice_Lines);
     // The script's folder gets the program beside the stub, and the bus-only twin of the
     // script (DIRECT=0).
     const fs::path Folder = VUX_EXM_FOLDER;
