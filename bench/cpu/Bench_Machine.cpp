@@ -8,9 +8,9 @@
 //   bench_machine --slice bare|direct|bus LINES [PROGRAM]
 //
 // --slice runs 8080EXM (or PROGRAM, another of the CPU test programs) until its console has
-// LINES lines, on the bare core or on I8080.so
-// over VUXMemory.so (a memory board the CPU alone uses) with DIRECT=1 or DIRECT=0, and prints
-// how many 8080 instructions that is. Under valgrind --tool=callgrind, the difference of the
+// LINES lines, on the bare core (which also counts the instructions and prints how many) or
+// on I8080.so over VUXMemory.so (a memory board the CPU alone uses) with DIRECT=1 or
+// DIRECT=0. Under valgrind --tool=callgrind, the difference of the
 // host instructions of two slices divided by the difference of their 8080 instructions is
 // the host's cost per emulated instruction, whatever the machine's load. With
 // VUX_COMPONENT_DIR set, the two libraries come from that folder (another build).
@@ -114,13 +114,15 @@ uint64_t Slice_Instructions(const std::vector<uint8_t>& Program, int Lines) {
     return N;
 }
 
+// Each way runs the slice once and nothing else, so that the host instructions of the
+// process are the slice's (plus a start-up that a shorter slice shows).
 int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int Lines) {
-    const uint64_t Instructions = Slice_Instructions(Program, Lines);
     if (Way == "bare") {
-        auto Machine = std::make_unique<TArray_Machine>();
-        Machine->Load_CPM(Program);
-        Machine->Run(Instructions);
-    } else if (Way == "direct" || Way == "bus") {
+        std::printf("bare: %d lines, %llu instructions\n", Lines,
+                    (unsigned long long)Slice_Instructions(Program, Lines));
+        return 0;
+    }
+    if (Way == "direct" || Way == "bus") {
         // VUX_COMPONENT_DIR: the libraries of another build, to compare with.
         const char* Other = std::getenv("VUX_COMPONENT_DIR");
         auto Path = [&](const char* File) {
@@ -140,13 +142,11 @@ int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int L
             if (Machine.Console.Text.back() == '\n' && ++Seen_Lines == Lines) Machine.CPU->Stop();
         };
         Machine.CPU->Run();
-    } else {
-        std::fprintf(stderr, "--slice takes bare, direct or bus\n");
-        return 2;
+        std::printf("%s: %d lines\n", Way.c_str(), Lines);
+        return 0;
     }
-    std::printf("%s: %d lines, %llu instructions\n", Way.c_str(), Lines,
-                (unsigned long long)Instructions);
-    return 0;
+    std::fprintf(stderr, "--slice takes bare, direct or bus\n");
+    return 2;
 }
 
 void Print(const char* Way, const TTiming& T, uint64_t Instructions) {
