@@ -5,15 +5,17 @@
 // per second of each (the CPU-time figure is the steadier one on a loaded machine).
 //
 //   bench_machine [--runs N] [--no-bus]
-//   bench_machine --slice bare|direct|bus LINES [PROGRAM]
+//   bench_machine --slice bare|direct|bus|host LINES [PROGRAM]
 //
 // --slice runs 8080EXM (or PROGRAM, another of the CPU test programs) until its console has
 // LINES lines, on the bare core (which also counts the instructions and prints how many) or
-// on I8080.so over VUXMemory.so (a memory board the CPU alone uses) with DIRECT=1 or
-// DIRECT=0. Under valgrind --tool=callgrind, the difference of the
-// host instructions of two slices divided by the difference of their 8080 instructions is
-// the host's cost per emulated instruction, whatever the machine's load. With
-// VUX_COMPONENT_DIR set, the two libraries come from that folder (another build).
+// on I8080.so over VUXMemory.so (a memory board the CPU alone uses) with DIRECT=1 (direct)
+// or DIRECT=0 (bus), or over VUXMemory.so connected as the host connects it, whose answers
+// the console must also get, so it lends nothing and DIRECT=1 changes nothing (host). Under
+// valgrind --tool=callgrind, the difference of the host instructions of two slices divided by the
+// difference of their 8080 instructions is the host's cost per emulated instruction, whatever the
+// machine's load. With VUX_COMPONENT_DIR set, the two libraries come from that folder (another
+// build).
 //
 // The program comes from $VUX_CPU_TESTS (default ../shared/cpu_tests beside the sources).
 #include "Array_Machine.h"
@@ -122,7 +124,7 @@ int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int L
                     (unsigned long long)Slice_Instructions(Program, Lines));
         return 0;
     }
-    if (Way == "direct" || Way == "bus") {
+    if (Way == "direct" || Way == "bus" || Way == "host") {
         // VUX_COMPONENT_DIR: the libraries of another build, to compare with.
         const char* Other = std::getenv("VUX_COMPONENT_DIR");
         auto Path = [&](const char* File) {
@@ -134,8 +136,10 @@ int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int L
             std::fprintf(stderr, "%s\n", (CPU.Error() + Memory.Error()).c_str());
             return 1;
         }
-        TCPM_Machine Machine(CPU, Memory, TCPM_Machine::tWiring::Alone);
-        Machine.CPU_Component->Set_Up(Way == "direct" ? "CLOCK=0 DIRECT=1" : "CLOCK=0 DIRECT=0");
+        TCPM_Machine Machine(CPU, Memory,
+                             Way == "host" ? TCPM_Machine::tWiring::Host
+                                           : TCPM_Machine::tWiring::Alone);
+        Machine.CPU_Component->Set_Up(Way == "bus" ? "CLOCK=0 DIRECT=0" : "CLOCK=0 DIRECT=1");
         Machine.Load_CPM(Program);
         int Seen_Lines = 0;
         Machine.Console.On_Output = [&] {
@@ -145,7 +149,7 @@ int Run_Slice(const std::vector<uint8_t>& Program, const std::string& Way, int L
         std::printf("%s: %d lines\n", Way.c_str(), Lines);
         return 0;
     }
-    std::fprintf(stderr, "--slice takes bare, direct or bus\n");
+    std::fprintf(stderr, "--slice takes bare, direct, bus or host\n");
     return 2;
 }
 
@@ -177,8 +181,9 @@ int main(int Argc, char** Argv) {
         else if (A == "--no-bus")
             Bus = false;
         else {
-            std::fprintf(stderr, "usage: bench_machine [--runs N] [--no-bus]\n"
-                                 "       bench_machine --slice bare|direct|bus LINES [PROGRAM]\n");
+            std::fprintf(stderr,
+                         "usage: bench_machine [--runs N] [--no-bus]\n"
+                         "       bench_machine --slice bare|direct|bus|host LINES [PROGRAM]\n");
             return 2;
         }
     }
