@@ -72,6 +72,7 @@ TTiming Bare_Core(const std::vector<uint8_t>& Program, uint64_t& Instructions) {
 TTiming Batch_Run(const fs::path& Folder, const std::string& Script) {
     const fs::path Output = Folder / (Script + ".out");
     const std::string Vux32 = std::string(VUX_BIN_DIR) + "/vux32";
+    std::fflush(stdout); // or the child's stdout would repeat what is still buffered
     const auto T0 = TClock::now();
     const pid_t Child = fork();
     if (Child == 0) {
@@ -161,6 +162,7 @@ void Print(const char* Way, const TTiming& T, uint64_t Instructions) {
     std::printf("%-34s %8.2f s %9.1f M/s %8.2f s %9.1f M/s %7.2f ns/instr%s%s\n", Way, T.Wall,
                 double(Instructions) / T.Wall / 1e6, T.CPU, double(Instructions) / T.CPU / 1e6,
                 T.CPU * 1e9 / double(Instructions), T.Ok ? "" : "  FAILED: ", T.Note.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace
