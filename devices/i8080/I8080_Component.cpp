@@ -252,14 +252,14 @@ void TI8080_Component_Bus::Interrupt_Enable(bool On) {
 void TI8080_Component_Bus::Forget_Views() {
     Read_Page.fill(nullptr);
     Write_Page.fill(nullptr);
-    Asked.fill(false);
+    Ask_First.fill(Direct);
     for (TWatch& W : Watches)
-        if (W.Changes != nullptr) W.Seen = *W.Changes;
+        W.Seen = *W.Changes;
 }
 
 void TI8080_Component_Bus::Set_Peers(std::vector<TComponent*> New_Peers) {
     Peers = std::move(New_Peers);
-    Watches.assign(Peers.size(), TWatch{});
+    Watches.clear(); // the old peers' counters may be gone with them
     Forget_Views();
 }
 
@@ -268,32 +268,26 @@ void TI8080_Component_Bus::Set_Direct(bool On) {
     Forget_Views();
 }
 
-void TI8080_Component_Bus::Watch(size_t Peer, const uint64_t* Changes) {
-    TWatch& W = Watches[Peer];
-    if (W.Changes == Changes) return;
-    W.Changes = Changes;
-    W.Seen = *Changes;
+void TI8080_Component_Bus::Watch(const uint64_t* Changes) {
+    for (const TWatch& W : Watches)
+        if (W.Changes == Changes) return;
+    Watches.push_back({Changes, *Changes});
 }
 
-uint8_t TI8080_Component_Bus::Read_Miss(uint16_t Address) {
+uint8_t TI8080_Component_Bus::Read_First(uint16_t Address) {
     const int Page = Address >> Page_Bits;
-    if (Direct && !Asked[size_t(Page)]) {
-        Fill(Page);
-        if (const uint8_t* Bytes = Read_Page[size_t(Page)]) return Bytes[Address & Page_Mask];
-    }
+    Fill(Page);
+    if (const uint8_t* Bytes = Read_Page[size_t(Page)]) return Bytes[Address & Page_Mask];
     return Request(Address, IO_Type_Memory);
 }
 
-void TI8080_Component_Bus::Write_Miss(uint16_t Address, uint8_t Value) {
+void TI8080_Component_Bus::Write_First(uint16_t Address, uint8_t Value) {
     const int Page = Address >> Page_Bits;
-    if (Direct && !Asked[size_t(Page)]) {
-        Fill(Page);
-        if (uint8_t* Bytes = Write_Page[size_t(Page)]) {
-            Bytes[Address & Page_Mask] = Value;
-            return;
-        }
-    }
-    Store(Address, Value, IO_Type_Memory);
+    Fill(Page);
+    if (uint8_t* Bytes = Write_Page[size_t(Page)])
+        Bytes[Address & Page_Mask] = Value;
+    else
+        Store(Address, Value, IO_Type_Memory);
 }
 
 // Asks every peer in bus order about the page. Reads stop at the first peer
@@ -301,7 +295,7 @@ void TI8080_Component_Bus::Write_Miss(uint16_t Address, uint8_t Value) {
 // writes reach every peer, so all the others must.
 void TI8080_Component_Bus::Fill(int Page) {
     Check_Views();
-    Asked[size_t(Page)] = true;
+    Ask_First[size_t(Page)] = false;
     const int64_t Base = int64_t(Page) << Page_Bits;
     uint8_t* Bytes = nullptr;
     bool Writable = false;
@@ -310,7 +304,7 @@ void TI8080_Component_Bus::Fill(int Page) {
         View.Asker = Owner;
         View.Length = int64_t(1) << Page_Bits;
         const bool Answered = Ask_Direct_View(Peers[I], Base, View);
-        if (Answered) Watch(I, View.Changes);
+        if (Answered) Watch(View.Changes);
         if (Answered && View.Access == tDirect_Access::Absent) continue;
         if (Bytes != nullptr) { // another peer may look at writes here
             Writable = false;

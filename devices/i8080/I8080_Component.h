@@ -45,16 +45,18 @@ struct TI8080_Component_Bus {
     int32_t Pending_IO_Type = 0;
     int32_t Latch = -1; // the answer; -1 while none has come
     bool Direct = true; // the set-up's DIRECT
-    std::array<bool, Page_Count> Asked{};
+    std::array<bool, Page_Count> Ask_First{}; // the peers have not been asked about it yet
     struct TWatch {
-        const uint64_t* Changes = nullptr; // null: never asked, or not offering views
+        const uint64_t* Changes = nullptr;
         uint64_t Seen = 0;
     };
-    std::vector<TWatch> Watches; // one per peer
+    std::vector<TWatch> Watches; // the counters of the peers that answered, once each
 
-    explicit TI8080_Component_Bus(TI8080_Component* The_Owner) : Owner(The_Owner) {}
+    explicit TI8080_Component_Bus(TI8080_Component* The_Owner) : Owner(The_Owner) {
+        Ask_First.fill(Direct);
+    }
 
-    uint8_t Request(int64_t Address, int32_t IO_Type) {
+    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
         Pending_Address = Address;
         Pending_IO_Type = IO_Type;
         Latch = -1;
@@ -64,22 +66,28 @@ struct TI8080_Component_Bus {
         Check_Views();
         return Latch < 0 ? 0xFF : uint8_t(Latch); // nobody owns it: the bus floats high
     }
-    void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
         for (TComponent* Peer : Peers)
             Peer->Write(Address, Value, 8, IO_Type);
         Check_Views();
     }
+    // The bus path stays inline as it was without the direct path; only the
+    // first access to a page since the map was emptied leaves the line.
     [[gnu::always_inline]] uint8_t Read(uint16_t Address) {
         if (const uint8_t* Page = Read_Page[Address >> Page_Bits]) [[likely]]
             return Page[Address & Page_Mask];
-        return Read_Miss(Address);
+        if (Ask_First[Address >> Page_Bits]) [[unlikely]]
+            return Read_First(Address);
+        return Request(Address, IO_Type_Memory);
     }
     [[gnu::always_inline]] void Write(uint16_t Address, uint8_t Value) {
         if (uint8_t* Page = Write_Page[Address >> Page_Bits]) [[likely]] {
             Page[Address & Page_Mask] = Value;
             return;
         }
-        Write_Miss(Address, Value);
+        if (Ask_First[Address >> Page_Bits]) [[unlikely]]
+            return Write_First(Address, Value);
+        Store(Address, Value, IO_Type_Memory);
     }
     uint8_t In(uint8_t Port) { return Request(Port, IO_Type_Port); }
     void Out(uint8_t Port, uint8_t Value) { Store(Port, Value, IO_Type_Port); }
@@ -89,7 +97,7 @@ struct TI8080_Component_Bus {
     // Empties the map when a peer's counter moved.
     void Check_Views() {
         for (const TWatch& W : Watches)
-            if (W.Changes != nullptr && *W.Changes != W.Seen) return Forget_Views();
+            if (*W.Changes != W.Seen) return Forget_Views();
     }
     void Forget_Views();
     // New peers: nothing known about them yet.
@@ -97,10 +105,10 @@ struct TI8080_Component_Bus {
     void Set_Direct(bool On);
 
 private:
-    uint8_t Read_Miss(uint16_t Address);
-    void Write_Miss(uint16_t Address, uint8_t Value);
+    [[gnu::noinline]] uint8_t Read_First(uint16_t Address);
+    [[gnu::noinline]] void Write_First(uint16_t Address, uint8_t Value);
     void Fill(int Page);
-    void Watch(size_t Peer, const uint64_t* Changes);
+    void Watch(const uint64_t* Changes);
 };
 
 // Codes of this library's table (the common component table and one more).
