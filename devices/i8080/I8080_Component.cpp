@@ -238,8 +238,86 @@ private:
 
 // ---------------------------------------------------------------- the core's callbacks
 
-void TI8080_Component_Bus::Halt() { Owner->Core_Halted(); }
-void TI8080_Component_Bus::Interrupt_Enable(bool On) { Owner->Core_Interrupt_Enable(On); }
+void TI8080_Component_Bus::Halt() {
+    Owner->Core_Halted();
+    Check_Views(); // the host heard of it
+}
+void TI8080_Component_Bus::Interrupt_Enable(bool On) {
+    Owner->Core_Interrupt_Enable(On);
+    Check_Views();
+}
+
+// ---------------------------------------------------------------- direct path
+
+void TI8080_Component_Bus::Forget_Views() {
+    Read_Page.fill(nullptr);
+    Write_Page.fill(nullptr);
+    Ask_First.fill(Direct);
+    for (TWatch& W : Watches)
+        W.Seen = *W.Changes;
+}
+
+void TI8080_Component_Bus::Set_Peers(std::vector<TComponent*> New_Peers) {
+    Peers = std::move(New_Peers);
+    Watches.clear(); // the old peers' counters may be gone with them
+    Forget_Views();
+}
+
+void TI8080_Component_Bus::Set_Direct(bool On) {
+    Direct = On;
+    Forget_Views();
+}
+
+void TI8080_Component_Bus::Watch(const uint64_t* Changes) {
+    for (const TWatch& W : Watches)
+        if (W.Changes == Changes) return;
+    Watches.push_back({Changes, *Changes});
+}
+
+uint8_t TI8080_Component_Bus::Read_First(uint16_t Address) {
+    const int Page = Address >> Page_Bits;
+    Fill(Page);
+    if (const uint8_t* Bytes = Read_Page[size_t(Page)]) return Bytes[Address & Page_Mask];
+    return Request(Address, IO_Type_Memory);
+}
+
+void TI8080_Component_Bus::Write_First(uint16_t Address, uint8_t Value) {
+    const int Page = Address >> Page_Bits;
+    Fill(Page);
+    if (uint8_t* Bytes = Write_Page[size_t(Page)])
+        Bytes[Address & Page_Mask] = Value;
+    else
+        Store(Address, Value, IO_Type_Memory);
+}
+
+// Asks every peer in bus order about the page. Reads stop at the first peer
+// that answers, so only the peers before the owner must hold nothing there;
+// writes reach every peer, so all the others must.
+void TI8080_Component_Bus::Fill(int Page) {
+    Check_Views();
+    Ask_First[size_t(Page)] = false;
+    const int64_t Base = int64_t(Page) << Page_Bits;
+    uint8_t* Bytes = nullptr;
+    bool Writable = false;
+    for (size_t I = 0; I < Peers.size(); ++I) {
+        tDirect_View View;
+        View.Asker = Owner;
+        View.Length = int64_t(1) << Page_Bits;
+        const bool Answered = Ask_Direct_View(Peers[I], Base, View);
+        if (Answered) Watch(View.Changes);
+        if (Answered && View.Access == tDirect_Access::Absent) continue;
+        if (Bytes != nullptr) { // another peer may look at writes here
+            Writable = false;
+            break;
+        }
+        if (View.Access != tDirect_Access::Read_Only && View.Access != tDirect_Access::Read_Write)
+            return; // this peer answers reads over the bus
+        Bytes = View.Bytes;
+        Writable = View.Access == tDirect_Access::Read_Write;
+    }
+    Read_Page[size_t(Page)] = Bytes;
+    Write_Page[size_t(Page)] = Writable ? Bytes : nullptr;
+}
 
 void TI8080_Component::Core_Halted() {
     _Attention = true;
@@ -287,7 +365,7 @@ void TI8080_Component::Rebuild_Bus_Peers() {
     std::vector<TComponent*> Peers = _Outputs;
     for (TComponent* C : _Inputs)
         if (std::find(Peers.begin(), Peers.end(), C) == Peers.end()) Peers.push_back(C);
-    _Bus.Peers = std::move(Peers);
+    _Bus.Set_Peers(std::move(Peers));
 }
 
 namespace {
@@ -462,8 +540,10 @@ void TI8080_Component::Set_Up(const char* P) {
                 _Rst_Vector = uint8_t(Number);
             else if (Key == "CLOCK" && Is_Number && Number >= 0 && Number <= INT32_MAX)
                 _Clock_kHz = uint32_t(Number);
+            else if (Key == "DIRECT" && Is_Number && (Number == 0 || Number == 1))
+                _Bus.Set_Direct(Number == 1);
             else
-                Log("set-up option \"" + Option + "\" ignored (RST=0..7, CLOCK=kHz)",
+                Log("set-up option \"" + Option + "\" ignored (RST=0..7, CLOCK=kHz, DIRECT=0|1)",
                     Severity_Warning);
         }
     });
@@ -622,6 +702,7 @@ void TI8080_Component::Execute(bool Skip_First_Breakpoint) {
 void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
                                  bool Skip_First_Breakpoint) {
     TI8080_Registers& R = _Core.R;
+    _Bus.Check_Views(); // the host may have changed any peer since the last slice
     while (R.Cycles < Slice_End && !_Stop_Requested) {
         if (!_Attention) {
             // The fast loop: nothing to watch, no interrupt due.
@@ -645,6 +726,11 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
 // breakpoints, tracing, profiling, register and port watchpoints and step
 // over.
 void TI8080_Component::Slow_Step(bool Check_Breakpoint) {
+    Hooked_Step(Check_Breakpoint);
+    _Bus.Check_Views(); // the host's notices may have changed any peer
+}
+
+void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     TI8080_Registers& R = _Core.R;
     if (_Int_Request && R.Int_Enable) {
         const bool Was_Halted = R.Halted;
@@ -735,13 +821,13 @@ void TI8080_Component::Run_From_Stream(TCOM_Stream* Stream) {
         const std::vector<uint8_t>* Code;
         uint8_t Read(uint16_t A) {
             const uint16_t Offset = uint16_t(A - Start);
-            return Offset < Code->size() ? (*Code)[Offset] : Owner->_Bus.Request(A, IO_Type_Memory);
+            return Offset < Code->size() ? (*Code)[Offset] : Owner->_Bus.Read(A);
         }
-        void Write(uint16_t A, uint8_t V) { Owner->_Bus.Store(A, V, IO_Type_Memory); }
-        uint8_t In(uint8_t P) { return Owner->_Bus.Request(P, IO_Type_Port); }
-        void Out(uint8_t P, uint8_t V) { Owner->_Bus.Store(P, V, IO_Type_Port); }
-        void Halt() { Owner->Core_Halted(); }
-        void Interrupt_Enable(bool On) { Owner->Core_Interrupt_Enable(On); }
+        void Write(uint16_t A, uint8_t V) { Owner->_Bus.Write(A, V); }
+        uint8_t In(uint8_t P) { return Owner->_Bus.In(P); }
+        void Out(uint8_t P, uint8_t V) { Owner->_Bus.Out(P, V); }
+        void Halt() { Owner->_Bus.Halt(); }
+        void Interrupt_Enable(bool On) { Owner->_Bus.Interrupt_Enable(On); }
     };
 
     TExecuting Executing(_Running, _Stop_Requested);
@@ -750,6 +836,7 @@ void TI8080_Component::Run_From_Stream(TCOM_Stream* Stream) {
     TI8080_Core<TOverlay_Bus> Core(Overlay);
     Core.R = _Core.R;
     Core.R.Halted = false;
+    _Bus.Check_Views();
     TClock::time_point Next_Idle = TClock::now() + Idle_Interval;
     uint32_t Count = 0;
     while (!_Stop_Requested && !Core.R.Halted && uint16_t(Core.R.PC - Start) < Code_Bytes.size()) {
@@ -757,6 +844,7 @@ void TI8080_Component::Run_From_Stream(TCOM_Stream* Stream) {
         if ((++Count & 0xFFFF) == 0 && TClock::now() >= Next_Idle) {
             _Core.R = Core.R; // consistent while the host looks
             if (_UI) _UI->Idle(this);
+            _Bus.Check_Views();
             Core.R = _Core.R;
             Next_Idle = TClock::now() + Idle_Interval;
         }

@@ -1,15 +1,18 @@
 // The I8080 component: the 8080 core wrapped in the component contract. Every
-// memory and port access goes over the component bus (Read on the connected
-// components, the answer arriving through this component's Write); the run
-// loop adds pacing, UI.Idle, breakpoints, register and port watchpoints,
-// tracing and profiling around the core, checking one flag per instruction.
+// port access and every memory access no peer lends a direct view for goes
+// over the component bus (Read on the connected components, the answer
+// arriving through this component's Write); the run loop adds pacing,
+// UI.Idle, breakpoints, register and port watchpoints, tracing and profiling
+// around the core, checking one flag per instruction.
 #pragma once
 #include "I8080_Core.h"
 
 #include "component/Component.h"
+#include "component/Direct_View.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,32 +22,93 @@ class TI8080_Component;
 // The core's bus inside the component: each access becomes a bus request to
 // the connected components. A read leaves its address pending; the owner's
 // answer comes back through the component's Write into Latch.
+//
+// The direct path under it: the 64 KiB are 256 pages of 256 bytes, filled on
+// first use from the peers in bus order (component/Direct_View.h). A page is
+// read directly when the peers before its owner hold nothing there and the
+// owner lends its bytes; written directly when, besides, the owner lends them
+// writable and no other peer looks at writes there. The peers' change
+// counters are compared after every call that leaves the CPU (a bus access,
+// the host's notices and Idle, the start of a slice), the only places they can
+// move, and any change empties the map.
 struct TI8080_Component_Bus {
+    static constexpr int Page_Bits = 8;
+    static constexpr int Page_Count = 0x10000 >> Page_Bits;
+    static constexpr uint16_t Page_Mask = (1u << Page_Bits) - 1;
+
+    // Hot fields first: what the inline paths read.
+    std::array<uint8_t*, Page_Count> Read_Page{}; // null: not asked yet, or the bus
+    std::array<uint8_t*, Page_Count> Write_Page{};
     TI8080_Component* Owner;
     std::vector<TComponent*> Peers; // outputs, then inputs not among them
     int64_t Pending_Address = -1;   // -1: no read pending
     int32_t Pending_IO_Type = 0;
     int32_t Latch = -1; // the answer; -1 while none has come
+    bool Direct = true; // the set-up's DIRECT
+    std::array<bool, Page_Count> Ask_First{}; // the peers have not been asked about it yet
+    struct TWatch {
+        const uint64_t* Changes = nullptr;
+        uint64_t Seen = 0;
+    };
+    std::vector<TWatch> Watches; // the counters of the peers that answered, once each
 
-    uint8_t Request(int64_t Address, int32_t IO_Type) {
+    explicit TI8080_Component_Bus(TI8080_Component* The_Owner) : Owner(The_Owner) {
+        Ask_First.fill(Direct);
+    }
+
+    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
         Pending_Address = Address;
         Pending_IO_Type = IO_Type;
         Latch = -1;
         for (TComponent* Peer : Peers)
             if (Peer->Read(Address, 8, IO_Type)) break;
         Pending_Address = -1;
+        Check_Views();
         return Latch < 0 ? 0xFF : uint8_t(Latch); // nobody owns it: the bus floats high
     }
-    void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
         for (TComponent* Peer : Peers)
             Peer->Write(Address, Value, 8, IO_Type);
+        Check_Views();
     }
-    uint8_t Read(uint16_t Address) { return Request(Address, IO_Type_Memory); }
-    void Write(uint16_t Address, uint8_t Value) { Store(Address, Value, IO_Type_Memory); }
+    // The bus path stays inline as it was without the direct path; only the
+    // first access to a page since the map was emptied leaves the line.
+    [[gnu::always_inline]] uint8_t Read(uint16_t Address) {
+        if (const uint8_t* Page = Read_Page[Address >> Page_Bits]) [[likely]]
+            return Page[Address & Page_Mask];
+        if (Ask_First[Address >> Page_Bits]) [[unlikely]]
+            return Read_First(Address);
+        return Request(Address, IO_Type_Memory);
+    }
+    [[gnu::always_inline]] void Write(uint16_t Address, uint8_t Value) {
+        if (uint8_t* Page = Write_Page[Address >> Page_Bits]) [[likely]] {
+            Page[Address & Page_Mask] = Value;
+            return;
+        }
+        if (Ask_First[Address >> Page_Bits]) [[unlikely]]
+            return Write_First(Address, Value);
+        Store(Address, Value, IO_Type_Memory);
+    }
     uint8_t In(uint8_t Port) { return Request(Port, IO_Type_Port); }
     void Out(uint8_t Port, uint8_t Value) { Store(Port, Value, IO_Type_Port); }
     void Halt();
     void Interrupt_Enable(bool On);
+
+    // Empties the map when a peer's counter moved.
+    void Check_Views() {
+        for (const TWatch& W : Watches)
+            if (*W.Changes != W.Seen) return Forget_Views();
+    }
+    void Forget_Views();
+    // New peers: nothing known about them yet.
+    void Set_Peers(std::vector<TComponent*> New_Peers);
+    void Set_Direct(bool On);
+
+private:
+    [[gnu::noinline]] uint8_t Read_First(uint16_t Address);
+    [[gnu::noinline]] void Write_First(uint16_t Address, uint8_t Value);
+    void Fill(int Page);
+    void Watch(const uint64_t* Changes);
 };
 
 // Codes of this library's table (the common component table and one more).
@@ -182,6 +246,7 @@ private:
     void Execute(bool Skip_First_Breakpoint);
     void Run_Slice(uint64_t Slice_End, uint64_t First_Cycles, bool Skip_First_Breakpoint);
     void Slow_Step(bool Check_Breakpoint);
+    void Hooked_Step(bool Check_Breakpoint);
     void Report_Register_Watch(uint8_t Opcode);
     void Report_Port_Watch(uint8_t Opcode, uint8_t Port);
     void Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]);
@@ -196,7 +261,7 @@ private:
     int32_t _Read_Latency = 0, _Write_Latency = 0;
     std::vector<TComponent*> _Inputs, _Outputs;
 
-    TI8080_Component_Bus _Bus{this, {}};
+    TI8080_Component_Bus _Bus{this};
     TI8080_Core<TI8080_Component_Bus> _Core{_Bus};
 
     // Execution control. _Attention is the one flag the fast loop checks.

@@ -23,6 +23,7 @@ TPaged_Store::TPage* TPaged_Store::Sparse_Page(uint64_t Index) {
 
 TPaged_Store::TPage* TPaged_Store::New_Page(uint64_t Index) {
     auto Page = std::make_unique<TPage>(); // zero-filled
+    ++_Allocations;
     TPage* Result = Page.get();
     if (Index < _Flat_Count) {
         _Flat[Index] = std::move(Page);

@@ -65,6 +65,8 @@ public:
     // Every allocated page in ascending order, with the offset of its first byte.
     void For_Each_Page(const std::function<void(uint64_t Offset, const TPage& Page)>& Visit) const;
     uint64_t Page_Count() const;
+    // Pages allocated so far (it only grows): tells whether a call brought a page into being.
+    uint64_t Allocations() const { return _Allocations; }
 
 private:
     TPage* Sparse_Page(uint64_t Index);
@@ -72,6 +74,7 @@ private:
 
     uint64_t _Span;
     uint64_t _Flat_Count = 0; // pages in _Flat (0 when the range hashes its pages)
+    uint64_t _Allocations = 0;
     std::vector<std::unique_ptr<TPage>> _Flat;
     std::unordered_map<uint64_t, std::unique_ptr<TPage>> _Sparse;
     // Last sparse page found: runs of accesses to one page skip the hash.

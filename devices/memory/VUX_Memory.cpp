@@ -74,6 +74,7 @@ tUEC TVUX_Memory::Initialize(TUI_Interface* UI) {
 }
 
 tUEC TVUX_Memory::Terminate() {
+    Views_Changed();
     const tUEC Result = Guarded(Code(Memory_Success), [&] { return TBase_Component::Terminate(); });
     delete this;
     return tUEC{Facility_Memory, Result.Code};
@@ -88,6 +89,47 @@ void TVUX_Memory::Update_Fast_Paths() {
     _Watching = Watchpoint_List != nullptr && Watchpoint_List->Count() != 0;
     _Plain_Read = !_Watching && Read_Latency == 0 && (Mode & Access_Read) != 0;
     _Plain_Write = !_Watching && Write_Latency == 0 && (Mode & Access_Write) != 0;
+    Views_Changed();
+}
+
+bool TVUX_Memory::Only_Peer(const TComponent* Asker) const {
+    bool Found = false;
+    for (const std::vector<TComponent*>* Peers : {&_Outputs, &_Inputs})
+        for (const TComponent* Peer : *Peers) {
+            if (Peer != Asker) return false;
+            Found = true;
+        }
+    return Found;
+}
+
+void TVUX_Memory::Answer_View(int64_t Address, tDirect_View& View) {
+    View.Changes = &_View_Changes;
+    View.Access = tDirect_Access::Bus;
+    View.Bytes = nullptr;
+    const auto Count = uint64_t(View.Length);
+    uint64_t Skip, Offset, Length;
+    if (!Inside(Address, Count, Skip, Offset, Length)) {
+        View.Access = tDirect_Access::Absent;
+        return;
+    }
+    if (Skip != 0 || Length != Count ||
+        (Offset & TPaged_Store::Page_Mask) + Count > TPaged_Store::Page_Size)
+        return;
+    if (Read_Latency != 0 || !Only_Peer(View.Asker)) return;
+    const auto Last = int64_t(uint64_t(Address) + Count - 1);
+    const int32_t Mode =
+        Access_Mode.Uniform() ? Access_Mode.Uniform_Mode() : Access_Mode.All_Of(Address, Last);
+    if ((Mode & Access_Read) == 0) return;
+    if (_Watching)
+        for (uint64_t I = 0; I < Count; ++I)
+            if (Watchpoint_List->Watchpoint_At(int64_t(uint64_t(Address) + I)) != nullptr) return;
+    // A page that was never written has no bytes to lend yet; the write that brings it into
+    // being advances the counter, and the asker asks again.
+    TPaged_Store::TPage* Page = Physical_Memory.Page_Of(Offset);
+    if (Page == nullptr) return;
+    View.Bytes = Page->Bytes + (Offset & TPaged_Store::Page_Mask);
+    View.Access = Write_Latency == 0 && (Mode & Access_Write) != 0 ? tDirect_Access::Read_Write
+                                                                   : tDirect_Access::Read_Only;
 }
 
 bool TVUX_Memory::Inside(int64_t Address, uint64_t Count, uint64_t& Skip, uint64_t& Offset,
@@ -112,13 +154,19 @@ tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component) {
 } // namespace
 
 tUEC TVUX_Memory::Connect_Input(TComponent* Component) {
+    Views_Changed();
     return Guarded(Code(Memory_Exhausted), [&] { return Connect(_Inputs, Component); });
 }
 tUEC TVUX_Memory::Connect_Output(TComponent* Component) {
+    Views_Changed();
     return Guarded(Code(Memory_Exhausted), [&] { return Connect(_Outputs, Component); });
 }
-tUEC TVUX_Memory::Disconnect_Input(TComponent* Component) { return Disconnect(_Inputs, Component); }
+tUEC TVUX_Memory::Disconnect_Input(TComponent* Component) {
+    Views_Changed();
+    return Disconnect(_Inputs, Component);
+}
 tUEC TVUX_Memory::Disconnect_Output(TComponent* Component) {
+    Views_Changed();
     return Disconnect(_Outputs, Component);
 }
 TComponent* TVUX_Memory::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
@@ -210,7 +258,9 @@ tUEC TVUX_Memory::Write_Slow(int64_t Address, int32_t Value, int32_t Size, int32
     const int32_t Mode =
         Access_Mode.Uniform() ? Access_Mode.Uniform_Mode() : Access_Mode.All_Of(First, Last);
     if ((Mode & Access_Write) == 0) return Code(Memory_Access_Violation);
+    const uint64_t Allocations = Physical_Memory.Allocations();
     Physical_Memory.Write_Block(Offset, Length, Bytes + Skip);
+    if (Physical_Memory.Allocations() != Allocations) Views_Changed();
     Report_Watchpoints(First, Length, Access_Write);
     Apply_Latency(Write_Latency);
     return Code(Memory_Success);
@@ -220,6 +270,10 @@ tUEC TVUX_Memory::Write_Slow(int64_t Address, int32_t Value, int32_t Size, int32
 
 tUEC TVUX_Memory::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
     return Guarded(Code(Memory_Invalid_Range), [&] {
+        if (tDirect_View* View = Direct_View_Request_Of(Size, Buffer, Memory)) {
+            Answer_View(Address, *View);
+            return Code(Memory_Success);
+        }
         if (!Memory) return Code(Memory_Address_Out_Of_Range);
         if (Size <= 0) return Code(Memory_Success);
         const uint64_t Count = (uint64_t(Size) + 7) / 8;
@@ -239,7 +293,10 @@ tUEC TVUX_Memory::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memo
         uint64_t Skip, Offset, Length;
         if (!Inside(Address, Count, Skip, Offset, Length)) return Code(Memory_Success);
         if (Buffer == nullptr) return Code(Memory_Invalid_Range);
+        // A lent view already shows the bytes; only a page coming into being changes views.
+        const uint64_t Allocations = Physical_Memory.Allocations();
         Physical_Memory.Write_Block(Offset, Length, static_cast<const uint8_t*>(Buffer) + Skip);
+        if (Physical_Memory.Allocations() != Allocations) Views_Changed();
         return Code(Memory_Success);
     } catch (const std::bad_alloc&) {
         return Code(Memory_Exhausted);
@@ -268,9 +325,12 @@ void TVUX_Memory_Role::Load(int64_t Start, int64_t Size, void* Buffer) {
     Guarded_Void([&] {
         if (Size <= 0 || Buffer == nullptr) return;
         uint64_t Skip, Offset, Length;
-        if (Parent.Inside(Start, uint64_t(Size), Skip, Offset, Length))
+        if (Parent.Inside(Start, uint64_t(Size), Skip, Offset, Length)) {
+            const uint64_t Allocations = Parent.Physical_Memory.Allocations();
             Parent.Physical_Memory.Write_Block(Offset, Length,
                                                static_cast<const uint8_t*>(Buffer) + Skip);
+            if (Parent.Physical_Memory.Allocations() != Allocations) Parent.Views_Changed();
+        }
     });
 }
 
@@ -372,6 +432,7 @@ tUEC TVUX_Memory::Store_Runs(const std::vector<TImage_Run>& Runs) {
     }
     for (size_t I = 0; I < Runs.size(); ++I)
         Physical_Memory.Write_Block(Offsets[I], Runs[I].Bytes.size(), Runs[I].Bytes.data());
+    Views_Changed();
     return Code(Memory_Success);
 }
 
@@ -533,6 +594,7 @@ tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
         for (const TImage_Run& Run : File.Runs)
             Physical_Memory.Write_Block(uint64_t(Run.Address) - uint64_t(_Low), Run.Bytes.size(),
                                         Run.Bytes.data());
+        Views_Changed();
         return Code(Memory_Success);
     });
 }

@@ -13,6 +13,7 @@
 #include "Image_Files.h"
 #include "Paged_Store.h"
 #include "component/Component.h"
+#include "component/Direct_View.h"
 #include "component/Roles.h"
 #include "foundation/Error_Facility.h"
 #include "util/VUX_Util.h"
@@ -89,6 +90,8 @@ public:
     void Set_Up(const char* P) override;
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
     void Set_Write_Latency(int32_t Value) override;
+    // The direct view (component/Direct_View.h), asked for through Examine.
+    bool Support_Feature(int32_t ID) override { return ID == Feature_Direct_View; }
     tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override;
 
     // Declared after every slot so that it shifts none of them.
@@ -116,8 +119,14 @@ private:
     }
     void Report_Watchpoints(int64_t Address, uint64_t Count, int32_t Access);
     void Apply_Latency(int32_t Latency);
-    // Recomputes the flags that let Read and Write take the inline path.
+    // Recomputes the flags that let Read and Write take the inline path; every view lent
+    // before may no longer hold.
     void Update_Fast_Paths();
+    // Direct views: one is lent only for bytes that exist, inside one page, readable without
+    // latency or watchpoints, when the asker is the only peer (so no answer copy is missed).
+    void Answer_View(int64_t Address, tDirect_View& View);
+    bool Only_Peer(const TComponent* Asker) const;
+    void Views_Changed() { ++_View_Changes; }
     tUEC Set_Range(int64_t Low, int64_t High);
     void Log(const std::string& Text, int32_t Severity);
     bool Load_Image_File(const std::string& File, bool Hex, bool Has_Address, int64_t Address,
@@ -145,5 +154,6 @@ private:
     TUI_Interface* _UI = nullptr;
     TVUX_Watchpoint_Manager* Watchpoint_List = nullptr;
     bool _Watching = false; // Watchpoint_List holds at least one watchpoint
+    uint64_t _View_Changes = 1;
     TComponent_Error_Interface _Errors;
 };

@@ -1,6 +1,7 @@
 // The test machine's host, memory, console and library loader.
 #include "Component_Harness.h"
 
+#include "component/Direct_View.h"
 #include "component/Library_Release.h"
 
 #include <algorithm>
@@ -64,10 +65,11 @@ TComponent* At(const std::vector<TComponent*>& List, int32_t I) {
 
 // ---------------------------------------------------------------- memory
 
-tUEC TTest_Memory::Connect_Input(TComponent* C) { return Add(_Inputs, C); }
-tUEC TTest_Memory::Connect_Output(TComponent* C) { return Add(_Outputs, C); }
-tUEC TTest_Memory::Disconnect_Input(TComponent* C) { return Remove(_Inputs, C); }
-tUEC TTest_Memory::Disconnect_Output(TComponent* C) { return Remove(_Outputs, C); }
+// A new or lost peer may now miss, or no longer need, the answer copies.
+tUEC TTest_Memory::Connect_Input(TComponent* C) { return ++View_Changes, Add(_Inputs, C); }
+tUEC TTest_Memory::Connect_Output(TComponent* C) { return ++View_Changes, Add(_Outputs, C); }
+tUEC TTest_Memory::Disconnect_Input(TComponent* C) { return ++View_Changes, Remove(_Inputs, C); }
+tUEC TTest_Memory::Disconnect_Output(TComponent* C) { return ++View_Changes, Remove(_Outputs, C); }
 TComponent* TTest_Memory::Input_Component(int32_t I) { return At(_Inputs, I); }
 TComponent* TTest_Memory::Output_Component(int32_t I) { return At(_Outputs, I); }
 
@@ -90,7 +92,29 @@ tUEC TTest_Memory::Write(int64_t Address, int32_t Value, int32_t, int32_t IO_Typ
     return {-1, 0};
 }
 
-tUEC TTest_Memory::Examine(int64_t Address, int32_t&, void* Buffer, bool Memory) {
+bool TTest_Memory::Support_Feature(int32_t ID) { return Offers_Views && ID == Feature_Direct_View; }
+
+tUEC TTest_Memory::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
+    if (tDirect_View* View = Direct_View_Request_Of(Size, Buffer, Memory)) {
+        View->Changes = &View_Changes;
+        View->Access = tDirect_Access::Bus;
+        if (Address < 0 || Address > 0xFFFF) {
+            View->Access = tDirect_Access::Absent;
+            return {-1, 0};
+        }
+        const bool Alone = std::all_of(_Inputs.begin(), _Inputs.end(),
+                                       [&](TComponent* C) { return C == View->Asker; }) &&
+                           std::all_of(_Outputs.begin(), _Outputs.end(),
+                                       [&](TComponent* C) { return C == View->Asker; });
+        const bool Answered =
+            std::find(_Inputs.begin(), _Inputs.end(), View->Asker) != _Inputs.end() ||
+            std::find(_Outputs.begin(), _Outputs.end(), View->Asker) != _Outputs.end();
+        if (Alone && Answered && Address + View->Length <= 0x10000) {
+            View->Bytes = Bytes + Address;
+            View->Access = tDirect_Access::Read_Write;
+        }
+        return {-1, 0};
+    }
     if (!Memory || Address < 0 || Address > 0xFFFF) return {-1, 5};
     *static_cast<uint8_t*>(Buffer) = Bytes[Address];
     return {-1, 0};
@@ -103,6 +127,19 @@ tUEC TTest_Memory::Deposit(int64_t Address, int32_t, void* Buffer, bool Memory) 
 }
 
 // ---------------------------------------------------------------- console
+
+bool TTest_Console::Support_Feature(int32_t ID) {
+    return Offers_Views && ID == Feature_Direct_View;
+}
+
+tUEC TTest_Console::Examine(int64_t, int32_t& Size, void* Buffer, bool Memory) {
+    if (tDirect_View* View = Direct_View_Request_Of(Size, Buffer, Memory)) {
+        View->Changes = &View_Changes;
+        View->Access = tDirect_Access::Absent;
+        return {-1, 0};
+    }
+    return {-1, 5};
+}
 
 tUEC TTest_Console::Connect_Input(TComponent* C) { return Add(_Inputs, C); }
 tUEC TTest_Console::Connect_Output(TComponent* C) { return Add(_Outputs, C); }
@@ -183,23 +220,29 @@ TCPM_Machine::TCPM_Machine(const TComponent_Library& CPU_Library, TComponent* Me
 }
 
 TCPM_Machine::TCPM_Machine(const TComponent_Library& CPU_Library,
-                           const TComponent_Library& Memory_Library) {
+                           const TComponent_Library& Memory_Library, tWiring Wiring) {
     Memory = Memory_Library.Make(0, &UI);
     _Owns_Memory = Memory != nullptr;
     if (!Memory) Memory = &_Own_Memory;
     CPU_Component = CPU_Library.Make(1, &UI);
-    Wire();
+    Wire(Wiring);
 }
 
 // As the host wires them: each loaded component connects itself one way to
-// the memory, then the script's CONNECT CPU CONSOLE.
-void TCPM_Machine::Wire() {
+// the memory, then the script's CONNECT CPU CONSOLE. Alone: CONNECT CPU
+// MEMORY instead of the host's connections.
+void TCPM_Machine::Wire(tWiring Wiring) {
     if (!CPU_Component) return;
     CPU = CPU_Component->CPU();
     UI.CPU_To_Stop = CPU;
     Console.CPU_To_Stop = CPU;
-    Connect_One_Way(CPU_Component, Memory);
-    Connect_One_Way(&Console, Memory);
+    if (Wiring == tWiring::Alone) {
+        Connect_Both(CPU_Component, Memory);
+        Console.Offers_Views = true;
+    } else {
+        Connect_One_Way(CPU_Component, Memory);
+        Connect_One_Way(&Console, Memory);
+    }
     Connect_Both(CPU_Component, &Console);
 }
 

@@ -42,11 +42,14 @@ public:
 };
 
 // 64 KiB of memory answering bus reads as the contract says: the answer goes
-// to every output, then every input, through Write.
+// to every output, then every input, through Write. With Offers_Views it lends
+// its bytes as direct views (read-write) while the asker is its only peer.
 class TTest_Memory final : public TBase_Component {
 public:
     uint8_t Bytes[65536] = {};
     uint64_t Reads = 0, Writes = 0;
+    bool Offers_Views = false;
+    uint64_t View_Changes = 1;
 
     int32_t Component_Type() override { return Component_Type_Memory; }
     const char* Name() override { return "TESTMEM"; }
@@ -60,6 +63,7 @@ public:
     tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
+    bool Support_Feature(int32_t ID) override;
     tUEC Terminate() override { return {-1, 0}; } // owned by the test
 
 private:
@@ -68,9 +72,12 @@ private:
 
 // The console of the CP/M system code: characters written to
 // cpm::Console_Port are collected; a write to cpm::Exit_Port marks the exit
-// and stops the CPU. Port reads of In_Port answer In_Value.
+// and stops the CPU. Port reads of In_Port answer In_Value. With Offers_Views
+// it tells a CPU that asks that it holds nothing in the memory space.
 class TTest_Console final : public TBase_Component {
 public:
+    bool Offers_Views = false;
+    uint64_t View_Changes = 1;
     std::string Text;
     std::function<void()> On_Output; // after each console character
     bool Exited = false;
@@ -85,6 +92,8 @@ public:
     TComponent* Output_Component(int32_t I) override;
     bool Read(int64_t Address, int32_t Size, int32_t IO_Type) override;
     tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override;
+    bool Support_Feature(int32_t ID) override;
+    tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
     tUEC Terminate() override { return {-1, 0}; }
 
 private:
@@ -130,9 +139,15 @@ public:
 
     // Memory null: the machine's own TTest_Memory.
     TCPM_Machine(const TComponent_Library& CPU_Library, TComponent* Memory = nullptr);
+    // How the memory is connected. Host: as the host connects every loaded
+    // component to it (the console too). Alone: as a script's CONNECT CPU RAM
+    // connects a memory board, to the CPU only, and the console tells the CPU
+    // it holds nothing in memory, so the CPU may use the direct path.
+    enum class tWiring { Host, Alone };
     // The memory made from Memory_Library (the default memory library, say),
     // with this machine's host; it ends with the machine.
-    TCPM_Machine(const TComponent_Library& CPU_Library, const TComponent_Library& Memory_Library);
+    TCPM_Machine(const TComponent_Library& CPU_Library, const TComponent_Library& Memory_Library,
+                 tWiring Wiring = tWiring::Host);
     ~TCPM_Machine();
 
     TTest_Memory& Test_Memory() { return _Own_Memory; }
@@ -146,7 +161,7 @@ public:
     int32_t Register_Number(const char* Register);
 
 private:
-    void Wire();
+    void Wire(tWiring Wiring = tWiring::Host);
     TTest_Memory _Own_Memory;
     bool _Owns_Memory = false;
 };
