@@ -350,15 +350,22 @@ TEST_F(File_Stream, Name_Differing_Only_In_Case_Is_Found) {
 }
 
 TEST_F(File_Stream, Failed_Write_Is_Reported) {
-    tUEC E{};
-    TCOM_File_Stream* S = Create_File_Stream("/dev/full", E, tFile_Mode::Read_Write);
-    if (!S)
-        GTEST_SKIP() << "/dev/full is not available";
-    S->Write("x", 1);
-    S->Last_Error(E);
-    EXPECT_EQ(E.Facility, 1);
-    EXPECT_EQ(E.Code, 112);
-    S->Terminate();
+    // Device files such as /dev/full are refused as files; a full disk gives the same error.
+    const std::string Skip = Run_On_Bad_Disk(
+        tDisk_Fault::Full,
+        [](const std::string& Folder) { disk_fault::Write(Folder + "/out.txt", ""); },
+        [](const std::string& Folder) {
+            const std::string Out = Folder + "/out.txt";
+            tUEC E{};
+            TCOM_File_Stream* S = Create_File_Stream(Out.c_str(), E, tFile_Mode::Read_Write);
+            ASSERT_NE(S, nullptr);
+            S->Write(std::string(5000, 'x').data(), 5000);
+            S->Last_Error(E);
+            EXPECT_EQ(E.Facility, 1);
+            EXPECT_EQ(E.Code, 112) << "disk full";
+            S->Terminate();
+        });
+    if (!Skip.empty()) GTEST_SKIP() << Skip;
 }
 
 // --- replacing a file --------------------------------------------------------
