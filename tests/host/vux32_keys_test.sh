@@ -6,8 +6,17 @@ set -euo pipefail
 vux32=$1
 work=$(mktemp -d /tmp/vux32_keys_XXXXXX)
 pids=()
+# vux32 ends before its display, and writes its settings as it ends: the folder goes only once
+# every process has ended (at most 10 s each, then it is killed).
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  local i p
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    p=${pids[i]}
+    kill "$p" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
