@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 #include <string>
 
 class TQt_Test_Environment final : public ::testing::Environment {
@@ -17,6 +18,9 @@ public:
         if (QCoreApplication::instance() == nullptr) _App = new QApplication(_Argc, _Argv);
     }
     void TearDown() override {
+        // Qt's global pool threads (image conversion while painting) end first: one still
+        // starting as the process ends leaves its thread data behind for the leak check.
+        QThreadPool::globalInstance()->waitForDone();
         delete _App;
         _App = nullptr;
     }
