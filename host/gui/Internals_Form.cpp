@@ -20,17 +20,17 @@ TInternals_Form::TInternals_Form(const TComponent_Registry& Registry, QWidget* P
     resize(400, 500);
 
     connect(Tree_View, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Item) {
-        if (TInspection_Tree::TNode* Node = Node_Of(Item); Node != nullptr && Tree.Expand(*Node))
+        if (TInternals_Tree::TNode* Node = Node_Of(Item); Node != nullptr && Tree.Expand(*Node))
             Show_Children(Item, *Node);
     });
     connect(Tree_View, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* Item) {
-        if (TInspection_Tree::TNode* Node = Node_Of(Item)) {
+        if (TInternals_Tree::TNode* Node = Node_Of(Item)) {
             Tree.Collapse(*Node);
             Show_Children(Item, *Node);
         }
     });
     connect(Tree_View, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
-        if (TInspection_Tree::TNode* Node = Node_Of(Item))
+        if (TInternals_Tree::TNode* Node = Node_Of(Item))
             Tree.Activate(*Node);
     });
 }
@@ -49,7 +49,7 @@ void TInternals_Form::Reset() {
         Tree_View->addTopLevelItem(Make_Item(*Root));
 }
 
-QTreeWidgetItem* TInternals_Form::Make_Item(TInspection_Tree::TNode& Node) {
+QTreeWidgetItem* TInternals_Form::Make_Item(TInternals_Tree::TNode& Node) {
     auto* Item = new QTreeWidgetItem;
     Item->setText(0, QString::fromLatin1(Node.Title.data(), static_cast<qsizetype>(Node.Title.size())));
     _Nodes[Item] = &Node;
@@ -58,7 +58,7 @@ QTreeWidgetItem* TInternals_Form::Make_Item(TInspection_Tree::TNode& Node) {
     return Item;
 }
 
-void TInternals_Form::Show_Children(QTreeWidgetItem* Item, TInspection_Tree::TNode& Node) {
+void TInternals_Form::Show_Children(QTreeWidgetItem* Item, TInternals_Tree::TNode& Node) {
     const QSignalBlocker Block(Tree_View);
     // The old items' nodes are gone already: forget them with their items.
     std::vector<QTreeWidgetItem*> Stack;
@@ -76,7 +76,7 @@ void TInternals_Form::Show_Children(QTreeWidgetItem* Item, TInspection_Tree::TNo
         Item->addChild(Make_Item(*Child));
 }
 
-TInspection_Tree::TNode* TInternals_Form::Node_Of(QTreeWidgetItem* Item) const {
+TInternals_Tree::TNode* TInternals_Form::Node_Of(QTreeWidgetItem* Item) const {
     auto It = _Nodes.find(Item);
     return It == _Nodes.end() || It->second->Placeholder ? nullptr : It->second;
 }

@@ -1,11 +1,11 @@
-// The "Internals" window: a tree view over the inspection nodes of the application (and,
+// The "Internals" window: a tree view over the debugger nodes of the application (and,
 // through it, of every loaded component) and of the operating system. Nodes are asked for
-// their children when expanded and released when collapsed (host/core/Inspection_Tree.h).
+// their children when expanded and released when collapsed (host/core/Internals_Tree.h).
 #pragma once
 #include <QWidget>
 #include <map>
 
-#include "host/core/Inspection_Tree.h"
+#include "host/core/Internals_Tree.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,13 +22,13 @@ public:
     void Reset();
 
     QTreeWidget* Tree_View = nullptr;
-    TInspection_Tree Tree;
+    TInternals_Tree Tree;
 
 private:
-    void Show_Children(QTreeWidgetItem* Item, TInspection_Tree::TNode& Node);
-    QTreeWidgetItem* Make_Item(TInspection_Tree::TNode& Node);
-    TInspection_Tree::TNode* Node_Of(QTreeWidgetItem* Item) const;
+    void Show_Children(QTreeWidgetItem* Item, TInternals_Tree::TNode& Node);
+    QTreeWidgetItem* Make_Item(TInternals_Tree::TNode& Node);
+    TInternals_Tree::TNode* Node_Of(QTreeWidgetItem* Item) const;
 
     const TComponent_Registry& _Registry;
-    std::map<QTreeWidgetItem*, TInspection_Tree::TNode*> _Nodes;
+    std::map<QTreeWidgetItem*, TInternals_Tree::TNode*> _Nodes;
 };

@@ -1,6 +1,6 @@
-// The inspection tree and the host's own node. Every call into a node may reach a component
+// The internals tree and the host's own node. Every call into a node may reach a component
 // library, so each one is guarded.
-#include "host/core/Inspection_Tree.h"
+#include "host/core/Internals_Tree.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ private:
 int32_t Count_Of(TCOM_Debug_Interface* Interface) {
     if (Interface == nullptr)
         return 0;
-    return std::clamp(Safe(0, [&] { return Interface->Count(); }), 0, Max_Inspection_Children);
+    return std::clamp(Safe(0, [&] { return Interface->Count(); }), 0, Max_Internals_Children);
 }
 
 void Kill(TCOM_Debug_Interface* Interface) {
@@ -69,7 +69,7 @@ TCOM_Debug_Interface* Host_Debugger(const TComponent_Registry& Registry) {
     return new THost_Node(Registry);
 }
 
-std::unique_ptr<TInspection_Tree::TNode> TInspection_Tree::Make_Node(TCOM_Debug_Interface* Interface,
+std::unique_ptr<TInternals_Tree::TNode> TInternals_Tree::Make_Node(TCOM_Debug_Interface* Interface,
                                                                      TNode* Parent) {
     auto Node = std::make_unique<TNode>();
     Node->Interface = Interface;
@@ -80,14 +80,14 @@ std::unique_ptr<TInspection_Tree::TNode> TInspection_Tree::Make_Node(TCOM_Debug_
     return Node;
 }
 
-void TInspection_Tree::Add_Placeholder(TNode& Node) {
+void TInternals_Tree::Add_Placeholder(TNode& Node) {
     auto Placeholder = std::make_unique<TNode>();
     Placeholder->Placeholder = true;
     Placeholder->Parent = &Node;
     Node.Children.push_back(std::move(Placeholder));
 }
 
-void TInspection_Tree::Build(const std::vector<TCOM_Debug_Interface*>& Top) {
+void TInternals_Tree::Build(const std::vector<TCOM_Debug_Interface*>& Top) {
     Clear();
     for (TCOM_Debug_Interface* Interface : Top)
         if (Interface != nullptr)
@@ -99,7 +99,7 @@ void TInspection_Tree::Build(const std::vector<TCOM_Debug_Interface*>& Top) {
     }
 }
 
-void TInspection_Tree::Release_Children(TNode& Node) {
+void TInternals_Tree::Release_Children(TNode& Node) {
     for (std::unique_ptr<TNode>& Child : Node.Children) {
         Release_Children(*Child);
         Kill(Child->Interface);
@@ -109,7 +109,7 @@ void TInspection_Tree::Release_Children(TNode& Node) {
     Node.Expanded = false;
 }
 
-void TInspection_Tree::Clear() {
+void TInternals_Tree::Clear() {
     for (std::unique_ptr<TNode>& Root : Roots) {
         Release_Children(*Root);
         Kill(Root->Interface);
@@ -118,7 +118,7 @@ void TInspection_Tree::Clear() {
     Roots.clear();
 }
 
-bool TInspection_Tree::Expand(TNode& Node) {
+bool TInternals_Tree::Expand(TNode& Node) {
     if (Node.Expanded || Node.Interface == nullptr)
         return false;
     Release_Children(Node);
@@ -133,13 +133,13 @@ bool TInspection_Tree::Expand(TNode& Node) {
     return true;
 }
 
-void TInspection_Tree::Collapse(TNode& Node) {
+void TInternals_Tree::Collapse(TNode& Node) {
     Release_Children(Node);
     if (Count_Of(Node.Interface) > 0)
         Add_Placeholder(Node);
 }
 
-void TInspection_Tree::Activate(TNode& Node) {
+void TInternals_Tree::Activate(TNode& Node) {
     if (Node.Interface != nullptr)
         Safe_Void([&] { Node.Interface->Activate(); });
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "foundation/COM_Objects.h"
-#include "host/core/Inspection_Tree.h"
+#include "host/core/Internals_Tree.h"
 #include "tests/host/Host_Test_Support.h"
 
 namespace {
@@ -41,17 +41,17 @@ private:
     int _Depth;
 };
 
-std::vector<std::string> Titles(const std::vector<std::unique_ptr<TInspection_Tree::TNode>>& Nodes) {
+std::vector<std::string> Titles(const std::vector<std::unique_ptr<TInternals_Tree::TNode>>& Nodes) {
     std::vector<std::string> Out;
     for (const auto& N : Nodes)
         Out.push_back(N->Placeholder ? "<placeholder>" : N->Title);
     return Out;
 }
 
-TEST(Inspection_Tree, Expands_And_Collapses_Releasing_Every_Node) {
+TEST(Internals_Tree, Expands_And_Collapses_Releasing_Every_Node) {
     tCounters Counters;
     {
-        TInspection_Tree Tree;
+        TInternals_Tree Tree;
         Tree.Build({new TCounted_Node(Counters, "Root", 3, 2), nullptr,
                     new TCounted_Node(Counters, "Leaf", 3, 0)});
         ASSERT_EQ(Tree.Roots.size(), 2u);
@@ -59,7 +59,7 @@ TEST(Inspection_Tree, Expands_And_Collapses_Releasing_Every_Node) {
         EXPECT_TRUE(Tree.Roots[1]->Children.empty()); // no children, no placeholder
         EXPECT_EQ(Counters.Live, 2);
 
-        TInspection_Tree::TNode& Root = *Tree.Roots[0];
+        TInternals_Tree::TNode& Root = *Tree.Roots[0];
         ASSERT_TRUE(Tree.Expand(Root));
         EXPECT_FALSE(Tree.Expand(Root)); // once
         EXPECT_EQ(Titles(Root.Children), (std::vector<std::string>{"Root.0", "Root.1", "Root.2"}));
@@ -82,9 +82,9 @@ TEST(Inspection_Tree, Expands_And_Collapses_Releasing_Every_Node) {
     EXPECT_EQ(Counters.Live, 0); // the tree released everything it held
 }
 
-TEST(Inspection_Tree, Long_Titles_Missing_Children_And_No_Sources) {
+TEST(Internals_Tree, Long_Titles_Missing_Children_And_No_Sources) {
     tCounters Counters;
-    TInspection_Tree Tree;
+    TInternals_Tree Tree;
     auto* Root = new TCounted_Node(Counters, std::string(300, 'x'), 3, 1);
     Root->_Null_Second = true;
     Tree.Build({Root});
@@ -106,9 +106,9 @@ TEST_F(Host_Node_Test, Reaches_Every_Loaded_Component) {
         GTEST_SKIP() << "I8080.so is not built";
     Host.Start();
     ASSERT_TRUE(Run_Script("LOAD I8080 /NAME=CPU\nLOAD Probe_Device /NAME=DEV\n"));
-    TInspection_Tree Tree;
+    TInternals_Tree Tree;
     Tree.Build({Host_Debugger(Host.Registry)});
-    TInspection_Tree::TNode& Application = *Tree.Roots[0];
+    TInternals_Tree::TNode& Application = *Tree.Roots[0];
     EXPECT_EQ(Application.Title, "Application = VUX32 1.0");
     ASSERT_TRUE(Tree.Expand(Application));
     // The components in load order, then the default memory (the probe offers no node).
@@ -117,7 +117,7 @@ TEST_F(Host_Node_Test, Reaches_Every_Loaded_Component) {
     EXPECT_EQ(Shown[0], "CPU = I8080");
     EXPECT_EQ(Shown[1].rfind("DEV", 0), 0u);
     EXPECT_EQ(Shown[2].rfind("Default Memory", 0), 0u);
-    TInspection_Tree::TNode& CPU = *Application.Children[0];
+    TInternals_Tree::TNode& CPU = *Application.Children[0];
     ASSERT_TRUE(Tree.Expand(CPU));
     const std::vector<std::string> Fields = Titles(CPU.Children);
     EXPECT_NE(std::find(Fields.begin(), Fields.end(), "A = 00"), Fields.end());

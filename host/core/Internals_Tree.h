@@ -1,4 +1,4 @@
-// The Internals window's model: a tree of inspection nodes (TCOM_Debug_Interface) browsed
+// The Internals window's model: a tree of debugger nodes (TCOM_Debug_Interface) browsed
 // lazily. A node that has children shows one placeholder until it is expanded; expanding asks
 // the node for its children, collapsing releases them again. The host's own node lists every
 // loaded component's node, so the window reaches the components' internals.
@@ -17,9 +17,9 @@ class TComponent_Registry;
 TCOM_Debug_Interface* Host_Debugger(const TComponent_Registry& Registry);
 
 // A faulty node that claims more children than this shows only this many.
-inline constexpr int32_t Max_Inspection_Children = 65536;
+inline constexpr int32_t Max_Internals_Children = 65536;
 
-class TInspection_Tree {
+class TInternals_Tree {
 public:
     struct TNode {
         TCOM_Debug_Interface* Interface = nullptr; // owned; null for placeholders and notes
@@ -30,10 +30,10 @@ public:
         std::vector<std::unique_ptr<TNode>> Children;
     };
 
-    TInspection_Tree() = default;
-    ~TInspection_Tree() { Clear(); }
-    TInspection_Tree(const TInspection_Tree&) = delete;
-    TInspection_Tree& operator=(const TInspection_Tree&) = delete;
+    TInternals_Tree() = default;
+    ~TInternals_Tree() { Clear(); }
+    TInternals_Tree(const TInternals_Tree&) = delete;
+    TInternals_Tree& operator=(const TInternals_Tree&) = delete;
 
     // Takes the top-level nodes (null entries skipped). With none, one note reads "There is
     // no debugging information available".
