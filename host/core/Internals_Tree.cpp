@@ -37,8 +37,7 @@ public:
             }
             TCOM_Debug_Interface* Own =
                 Safe<TCOM_Debug_Interface*>(nullptr, [&] { return C->Debugger(); });
-            if (Own == nullptr)
-                return new TText_Debugger(Name.c_str());
+            if (Own == nullptr) return new TText_Debugger(Name.c_str());
             const char* Title = Safe<const char*>(nullptr, [&] { return Own->Get_Title(); });
             const std::string Text = Name + " = " + (Title != nullptr ? Title : "");
             Safe_Void([&] { Own->Set_Title(Text.c_str()); });
@@ -53,14 +52,12 @@ private:
 };
 
 int32_t Count_Of(TCOM_Debug_Interface* Interface) {
-    if (Interface == nullptr)
-        return 0;
+    if (Interface == nullptr) return 0;
     return std::clamp(Safe(0, [&] { return Interface->Count(); }), 0, Max_Internals_Children);
 }
 
 void Kill(TCOM_Debug_Interface* Interface) {
-    if (Interface != nullptr)
-        Safe_Void([&] { Interface->Kill(); });
+    if (Interface != nullptr) Safe_Void([&] { Interface->Kill(); });
 }
 
 } // namespace
@@ -70,13 +67,12 @@ TCOM_Debug_Interface* Host_Debugger(const TComponent_Registry& Registry) {
 }
 
 std::unique_ptr<TInternals_Tree::TNode> TInternals_Tree::Make_Node(TCOM_Debug_Interface* Interface,
-                                                                     TNode* Parent) {
+                                                                   TNode* Parent) {
     auto Node = std::make_unique<TNode>();
     Node->Interface = Interface;
     Node->Parent = Parent;
     Node->Title = Safe(std::string(), [&] { return Debug_Node_Text(Interface); });
-    if (Count_Of(Interface) > 0)
-        Add_Placeholder(*Node);
+    if (Count_Of(Interface) > 0) Add_Placeholder(*Node);
     return Node;
 }
 
@@ -90,8 +86,7 @@ void TInternals_Tree::Add_Placeholder(TNode& Node) {
 void TInternals_Tree::Build(const std::vector<TCOM_Debug_Interface*>& Top) {
     Clear();
     for (TCOM_Debug_Interface* Interface : Top)
-        if (Interface != nullptr)
-            Roots.push_back(Make_Node(Interface, nullptr));
+        if (Interface != nullptr) Roots.push_back(Make_Node(Interface, nullptr));
     if (Roots.empty()) {
         auto Note = std::make_unique<TNode>();
         Note->Title = "There is no debugging information available";
@@ -119,15 +114,13 @@ void TInternals_Tree::Clear() {
 }
 
 bool TInternals_Tree::Expand(TNode& Node) {
-    if (Node.Expanded || Node.Interface == nullptr)
-        return false;
+    if (Node.Expanded || Node.Interface == nullptr) return false;
     Release_Children(Node);
     const int32_t Count = Count_Of(Node.Interface);
     for (int32_t I = 0; I < Count; ++I) {
         TCOM_Debug_Interface* Child =
             Safe<TCOM_Debug_Interface*>(nullptr, [&] { return Node.Interface->Child(I); });
-        if (Child != nullptr)
-            Node.Children.push_back(Make_Node(Child, &Node));
+        if (Child != nullptr) Node.Children.push_back(Make_Node(Child, &Node));
     }
     Node.Expanded = true;
     return true;
@@ -135,11 +128,9 @@ bool TInternals_Tree::Expand(TNode& Node) {
 
 void TInternals_Tree::Collapse(TNode& Node) {
     Release_Children(Node);
-    if (Count_Of(Node.Interface) > 0)
-        Add_Placeholder(Node);
+    if (Count_Of(Node.Interface) > 0) Add_Placeholder(Node);
 }
 
 void TInternals_Tree::Activate(TNode& Node) {
-    if (Node.Interface != nullptr)
-        Safe_Void([&] { Node.Interface->Activate(); });
+    if (Node.Interface != nullptr) Safe_Void([&] { Node.Interface->Activate(); });
 }

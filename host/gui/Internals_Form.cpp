@@ -30,8 +30,7 @@ TInternals_Form::TInternals_Form(const TComponent_Registry& Registry, QWidget* P
         }
     });
     connect(Tree_View, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
-        if (TInternals_Tree::TNode* Node = Node_Of(Item))
-            Tree.Activate(*Node);
+        if (TInternals_Tree::TNode* Node = Node_Of(Item)) Tree.Activate(*Node);
     });
 }
 

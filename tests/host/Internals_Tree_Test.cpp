@@ -27,8 +27,7 @@ public:
     ~TCounted_Node() override { --_Counters.Live; }
     int32_t Count() override { return _Depth > 0 ? _Children : 0; }
     TCOM_Debug_Interface* Child(int32_t Index) override {
-        if (Index == 1 && _Null_Second)
-            return nullptr;
+        if (Index == 1 && _Null_Second) return nullptr;
         return new TCounted_Node(_Counters, _Title + "." + std::to_string(Index), _Children,
                                  _Depth - 1);
     }
@@ -102,8 +101,7 @@ TEST(Internals_Tree, Long_Titles_Missing_Children_And_No_Sources) {
 class Host_Node_Test : public THost_Test {};
 
 TEST_F(Host_Node_Test, Reaches_Every_Loaded_Component) {
-    if (!Have_Plugin("I8080.so"))
-        GTEST_SKIP() << "I8080.so is not built";
+    if (!Have_Plugin("I8080.so")) GTEST_SKIP() << "I8080.so is not built";
     Host.Start();
     ASSERT_TRUE(Run_Script("LOAD I8080 /NAME=CPU\nLOAD Probe_Device /NAME=DEV\n"));
     TInternals_Tree Tree;
