@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Screen_Inspection.h"
 #include "Teglo_Files.h"
 #include "Teglo_Setup.h"
 #include "component/Component_Library.h"
@@ -331,24 +332,10 @@ tUEC TTeglo_Screen::Restore_Contents(TCOM_Stream* Stream) {
 
 TCOM_Debug_Interface* TTeglo_Screen::Debugger() {
     return Guard(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
-        auto Identity = [](const void* P) { return std::to_string(uintptr_t(P)); };
-        auto Peer = [&](const char* Title, TComponent* C) {
-            return std::string(Title) + " = " + (C != nullptr ? Identity(C) : "nil");
-        };
-        std::vector<std::string> Lines = {
-            "Access_Mode = " + Access_Mode_Text(Access_Mode),
-            Peer("Default_Input", Input_Component(0)),
-            Peer("Default_Output", Output_Component(0)),
-            "_High = " + std::to_string(_Display->High()),
-            "_Low = " + std::to_string(_Display->Low()),
-            std::string("Profiling = ") + (Profiling() ? "True" : "False"),
-            "Read_Latency = " + std::to_string(Get_Read_Latency()),
-            "_Serial_Number = " + std::to_string(Serial_Number()),
-            "_UI = " + (UI() != nullptr ? Identity(UI()) : std::string("nil")),
-            "Watchpoint_List = " + Identity(_User_Interface->Watchpoints.Identity()),
-            "Write_Latency = " + std::to_string(Get_Write_Latency()),
-        };
-        return Text_Debugger(Name(), std::move(Lines));
+        return Text_Debugger(Name(),
+                             Screen_Debugger_Lines(*this, Access_Mode, _Display->Low(),
+                                                   _Display->High(), "Watchpoint_List",
+                                                   _User_Interface->Watchpoints.Identity()));
     });
 }
 
