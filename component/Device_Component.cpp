@@ -20,13 +20,19 @@ tUEC TDevice_Component::Terminate() {
 tUEC TDevice_Component::Connect(std::vector<TComponent*>& Peers, TComponent* Component) {
     if (Component == nullptr) return Code(_Description.Invalid_Component);
     if (_Description.Peers == tPeers::Single) Peers.clear();
-    return Peer_List::Add(Peers, Component, _Description.Peers != tPeers::Many,
-                          Code(Device_Success), Code(_Description.Invalid_Component));
+    const tUEC Result = Peer_List::Add(Peers, Component, _Description.Peers != tPeers::Many,
+                                       Code(Device_Success), Code(_Description.Invalid_Component));
+    Listeners_Changed();
+    Peers_Changed();
+    return Result;
 }
 
 tUEC TDevice_Component::Disconnect(std::vector<TComponent*>& Peers, TComponent* Component) {
-    return Peer_List::Remove_First(Peers, Component, Code(Device_Success),
-                                   Code(_Description.Component_Not_Found));
+    const tUEC Result = Peer_List::Remove_First(Peers, Component, Code(Device_Success),
+                                                Code(_Description.Component_Not_Found));
+    Listeners_Changed();
+    Peers_Changed();
+    return Result;
 }
 
 tUEC TDevice_Component::Connect_Input(TComponent* Component) {
@@ -37,10 +43,12 @@ tUEC TDevice_Component::Connect_Output(TComponent* Component) {
                  [&] { return Connect(_Outputs, Component); });
 }
 tUEC TDevice_Component::Disconnect_Input(TComponent* Component) {
-    return Disconnect(_Inputs, Component);
+    return Guard(Code(_Description.Component_Not_Found),
+                 [&] { return Disconnect(_Inputs, Component); });
 }
 tUEC TDevice_Component::Disconnect_Output(TComponent* Component) {
-    return Disconnect(_Outputs, Component);
+    return Guard(Code(_Description.Component_Not_Found),
+                 [&] { return Disconnect(_Outputs, Component); });
 }
 TComponent* TDevice_Component::Input_Component(int32_t Index) {
     return Peer_List::At(_Inputs, Index);
@@ -67,21 +75,19 @@ void TDevice_Component::Block_For(int32_t Latency) {
     if (TMaster_Clock* Clock = _UI->Clock()) Clock->Block(this, Latency);
 }
 
-void TDevice_Component::Write_To(const std::vector<TComponent*>& Peers, int64_t Address,
-                                 int32_t Value, int32_t Size, int32_t IO_Type) {
-    for (TComponent* C : Peers)
-        Guard_Void([&] { C->Write(Address, Value, Size, IO_Type); });
+const TDevice_Component::tListeners TDevice_Component::No_Listeners;
+
+void TDevice_Component::Listeners_Changed() {
+    auto Next = std::make_unique<tListeners>();
+    Next->Answer_Order = _Outputs;
+    Next->Answer_Order.insert(Next->Answer_Order.end(), _Inputs.begin(), _Inputs.end());
+    Next->Send_Order = _Inputs;
+    Next->Send_Order.insert(Next->Send_Order.end(), _Outputs.begin(), _Outputs.end());
+    if (_Answering == 0) _Listener_Lists.clear();
+    _Listener_Lists.push_back(std::move(Next));
+    _Listening = _Listener_Lists.back().get();
 }
 
-void TDevice_Component::Answer_Read(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
-    const std::vector<TComponent*> Outputs = _Outputs, Inputs = _Inputs;
-    Write_To(Outputs, Address, Value, Size, IO_Type);
-    Write_To(Inputs, Address, Value, Size, IO_Type);
-}
-
-void TDevice_Component::Send_To_Peers(int64_t Address, int32_t Value, int32_t Size,
-                                      int32_t IO_Type) {
-    const std::vector<TComponent*> Inputs = _Inputs, Outputs = _Outputs;
-    Write_To(Inputs, Address, Value, Size, IO_Type);
-    Write_To(Outputs, Address, Value, Size, IO_Type);
+void TDevice_Component::Drop_Old_Listeners() {
+    _Listener_Lists.erase(_Listener_Lists.begin(), _Listener_Lists.end() - 1);
 }

@@ -25,6 +25,7 @@
 // defaults of TBase_Component.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
 
     // Declared after every slot, so that it shifts none of them. Terminate deletes through it.
     virtual ~TDevice_Component() = default;
+    // Called after every connect or disconnect (whether it changed a list or not), for a
+    // device that keeps something derived from its peers. Not a slot: declared after them.
+    virtual void Peers_Changed() {}
 
     // The host services given to Initialize (null before).
     TUI_Interface* UI() const { return _UI; }
@@ -118,17 +122,42 @@ protected:
     // Emulated time for a bus access: Block(this, Latency) on the host's clock, if any.
     void Block_For(int32_t Latency);
     // Answers a bus read: Write(Address, Value, Size, IO_Type) on every output, then every
-    // input. The lists are copied first: a receiver may connect or disconnect meanwhile, and
-    // one receiver's failure does not keep the others from hearing the answer.
-    void Answer_Read(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
+    // input. A receiver may connect or disconnect meanwhile: the answer goes on to the peers
+    // there were when it began (the list it walks is kept until the answer ends, see
+    // tListeners), and one receiver's failure does not keep the others from hearing it.
+    [[gnu::always_inline]] void Answer_Read(int64_t Address, int32_t Value, int32_t Size,
+                                            int32_t IO_Type) {
+        Write_To(&tListeners::Answer_Order, Address, Value, Size, IO_Type);
+    }
     // The same write to every input, then every output (what a keyboard sends).
-    void Send_To_Peers(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
+    void Send_To_Peers(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
+        Write_To(&tListeners::Send_Order, Address, Value, Size, IO_Type);
+    }
+
+private:
+    // Who hears what this device puts on the bus, in both orders. Rebuilt (never changed in
+    // place) when a peer list changes, so that a bus answer walks it without a copy; one
+    // replaced while answers are under way is kept until the last of them ends.
+    struct tListeners {
+        std::vector<TComponent*> Answer_Order; // outputs, then inputs
+        std::vector<TComponent*> Send_Order;   // inputs, then outputs
+    };
+    [[gnu::always_inline]] void Write_To(std::vector<TComponent*> tListeners::*Order,
+                                         int64_t Address, int32_t Value, int32_t Size,
+                                         int32_t IO_Type) {
+        const std::vector<TComponent*>& Peers = _Listening->*Order;
+        ++_Answering;
+        for (TComponent* C : Peers)
+            Guard_Void([&] { C->Write(Address, Value, Size, IO_Type); });
+        if (--_Answering == 0 && _Listener_Lists.size() > 1) [[unlikely]]
+            Drop_Old_Listeners();
+    }
+    void Listeners_Changed();
+    void Drop_Old_Listeners();
 
 private:
     tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component);
     tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component);
-    void Write_To(const std::vector<TComponent*>& Peers, int64_t Address, int32_t Value,
-                  int32_t Size, int32_t IO_Type);
 
     const tDevice_Description _Description;
     TUI_Interface* _UI = nullptr;
@@ -140,4 +169,8 @@ private:
     bool _Trace = false;
     bool _Profiling = false;
     std::vector<TComponent*> _Inputs, _Outputs;
+    static const tListeners No_Listeners;
+    const tListeners* _Listening = &No_Listeners; // the newest of _Listener_Lists
+    std::vector<std::unique_ptr<const tListeners>> _Listener_Lists;
+    int32_t _Answering = 0; // answers under way (a receiver may answer back)
 };

@@ -6,7 +6,6 @@
 
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
-#include "component/Peer_List.h"
 #include "foundation/Debug_Tree.h"
 #include "foundation/Error_Facility.h"
 
@@ -46,8 +45,6 @@ constexpr uint16_t State_Signature = 0x8080;
 constexpr uint8_t State_Subsignature = 'C';
 constexpr uint8_t State_Version = 1;
 constexpr int State_Record_Size = 24;
-
-tUEC Code(int32_t C) { return {VUX_Library_Facility, C}; }
 
 bool Same_Text(const char* A, const char* B) {
     if (!A || !B) return false;
@@ -146,20 +143,20 @@ public:
 
     bool Big_Endian() override { return false; }
     tUEC Cancel_Breakpoint(int64_t Address, int32_t, bool) override {
-        return Guarded(Code(I8080_Code_No_Match),
-                       [&] { return _Owner.Cancel_Breakpoint(Address); });
+        return _Owner.Guard(_Owner.Code(I8080_Code_No_Match),
+                            [&] { return _Owner.Cancel_Breakpoint(Address); });
     }
     tUEC Clear_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access) override {
         return _Owner.Clear_Internal_Watchpoint(Address, Memory, Access);
     }
     int32_t Default_Base() override { return 16; }
     tUEC Disassemble(int64_t Address, int32_t Radix, int32_t Count, TCOM_Stream* Stream) override {
-        return Guarded(Code(I8080_Code_Invalid_Range),
-                       [&] { return _Owner.Disassemble(Address, Radix, Count, Stream); });
+        return _Owner.Guard(_Owner.Code(I8080_Code_Invalid_Range),
+                            [&] { return _Owner.Disassemble(Address, Radix, Count, Stream); });
     }
     int32_t Facility_Code() override { return VUX_Library_Facility; }
     TAssembler* Get_Assembler(TMaster_Assembler* Master) override {
-        return Guarded<TAssembler*>(nullptr, [&]() -> TAssembler* {
+        return _Owner.Guard<TAssembler*>(nullptr, [&]() -> TAssembler* {
             auto* Assembler = new TI8080_Assembler();
             Assembler->Initialize(Master);
             return Assembler;
@@ -174,7 +171,7 @@ public:
     int64_t Get_Low_Virtual_Memory(int32_t) override { return 0; }
     int64_t Get_High_Virtual_Memory(int32_t) override { return 0xFFFF; }
     void Halt() override {
-        Guarded_Void([&] { _Owner.Halt(); });
+        _Owner.Guard_Void([&] { _Owner.Halt(); });
     }
     bool Halted() override { return _Owner.Halted(); }
     const char* Memory_Space_Description(int32_t Index, bool) override {
@@ -187,27 +184,27 @@ public:
     const char* Register_Name(int32_t Index) override { return _Owner.Register_Name(Index); }
     int32_t Register_Size(int32_t Index) override { return _Owner.Register_Size(Index); }
     void Restart() override {
-        Guarded_Void([&] { _Owner.Restart(); });
+        _Owner.Guard_Void([&] { _Owner.Restart(); });
     }
     void Run() override {
-        Guarded_Void([&] { _Owner.Run(); });
+        _Owner.Guard_Void([&] { _Owner.Run(); });
     }
     void Run_From_Stream(TCOM_Stream* Stream) override {
-        Guarded_Void([&] { _Owner.Run_From_Stream(Stream); });
+        _Owner.Guard_Void([&] { _Owner.Run_From_Stream(Stream); });
     }
     tUEC Set_Breakpoint(int64_t Address, int32_t, bool) override {
-        return Guarded(Code(I8080_Code_Invalid_Range),
-                       [&] { return _Owner.Set_Breakpoint(Address); });
+        return _Owner.Guard(_Owner.Code(I8080_Code_Invalid_Range),
+                            [&] { return _Owner.Set_Breakpoint(Address); });
     }
     void Set_Clock_Speed(int32_t Value) override { _Owner.Set_Clock_Speed(Value); }
     void Set_Current_Address(int32_t, bool, int64_t Address) override {
-        Guarded_Void([&] { _Owner.Set_Current_Address(Address); });
+        _Owner.Guard_Void([&] { _Owner.Set_Current_Address(Address); });
     }
     tUEC Set_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access) override {
         return _Owner.Set_Internal_Watchpoint(Address, Memory, Access);
     }
     void Step(bool Into) override {
-        Guarded_Void([&] { _Owner.Step(Into); });
+        _Owner.Guard_Void([&] { _Owner.Step(Into); });
     }
     void Stop() override { _Owner.Stop(); }
     bool Support_Virtual_Address() override { return false; }
@@ -227,8 +224,8 @@ public:
         return Index >= 0 && Index < Domain_Count ? Domain_Names[Index] : nullptr;
     }
     const char* Report_Line(int32_t Domain, int32_t Index) override {
-        return Guarded<const char*>(nullptr,
-                                    [&] { return _Owner.Profiler_Report_Line(Domain, Index); });
+        return _Owner.Guard<const char*>(
+            nullptr, [&] { return _Owner.Profiler_Report_Line(Domain, Index); });
     }
     int32_t Version() override { return VUX_Interface_Version; }
 
@@ -321,18 +318,19 @@ void TI8080_Component_Bus::Fill(int Page) {
 
 void TI8080_Component::Core_Halted() {
     _Attention = true;
-    if (_UI) _UI->State_Change_Notice(this, 0, true);
+    if (UI()) UI()->State_Change_Notice(this, 0, true);
 }
 
 void TI8080_Component::Core_Interrupt_Enable(bool On) {
     Update_Attention();
-    if (_UI) _UI->Signal_Change_Notice(this, I8080_Signal_INTE, On);
+    if (UI()) UI()->Signal_Change_Notice(this, I8080_Signal_INTE, On);
 }
 
 // ---------------------------------------------------------------- life
 
 TI8080_Component::TI8080_Component(int32_t Serial_Number)
-    : _Serial_Number(Serial_Number), _CPU_Role(std::make_unique<TCPU_Role>(*this)),
+    : TDevice_Component(Serial_Number, I8080_Description),
+      _CPU_Role(std::make_unique<TCPU_Role>(*this)),
       _Profiler_Role(std::make_unique<TProfiler_Role>(*this)) {
     _Mnemonic_Counts.assign(size_t(I8080_Mnemonic_Count()), 0);
 }
@@ -340,20 +338,9 @@ TI8080_Component::TI8080_Component(int32_t Serial_Number)
 TI8080_Component::~TI8080_Component() = default;
 
 tUEC TI8080_Component::Initialize(TUI_Interface* UI) {
-    _UI = UI;
-    _Read_Latency = _Write_Latency = 0;
+    const tUEC Result = TDevice_Component::Initialize(UI);
     Update_Attention();
-    return Code(0);
-}
-
-tUEC TI8080_Component::Terminate() {
-    TBase_Component::Terminate();
-    delete this;
-    return Code(0);
-}
-
-void TI8080_Component::Log(const std::string& Text, int32_t Severity) {
-    if (_UI) _UI->Log_Error(this, Text.c_str(), Severity);
+    return Result;
 }
 
 TCPU* TI8080_Component::CPU() { return _CPU_Role.get(); }
@@ -361,55 +348,11 @@ TProfiler* TI8080_Component::Profiler() { return _Profiler_Role.get(); }
 
 // ---------------------------------------------------------------- connections
 
-void TI8080_Component::Rebuild_Bus_Peers() {
-    std::vector<TComponent*> Peers = _Outputs;
-    for (TComponent* C : _Inputs)
+void TI8080_Component::Peers_Changed() {
+    std::vector<TComponent*> Peers = Outputs();
+    for (TComponent* C : Inputs())
         if (std::find(Peers.begin(), Peers.end(), C) == Peers.end()) Peers.push_back(C);
     _Bus.Set_Peers(std::move(Peers));
-}
-
-namespace {
-tUEC Connect(std::vector<TComponent*>& List, TComponent* C) {
-    return Peer_List::Add(List, C, true, Code(0), Code(I8080_Code_Invalid_Component));
-}
-tUEC Disconnect(std::vector<TComponent*>& List, TComponent* C) {
-    return Peer_List::Remove_First(List, C, Code(0), Code(I8080_Code_Component_Not_Found));
-}
-} // namespace
-
-tUEC TI8080_Component::Connect_Input(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Invalid_Component), [&] {
-        const tUEC Result = Connect(_Inputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Connect_Output(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Invalid_Component), [&] {
-        const tUEC Result = Connect(_Outputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Disconnect_Input(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Component_Not_Found), [&] {
-        const tUEC Result = Disconnect(_Inputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Disconnect_Output(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Component_Not_Found), [&] {
-        const tUEC Result = Disconnect(_Outputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-TComponent* TI8080_Component::Input_Component(int32_t Index) {
-    return Peer_List::At(_Inputs, Index);
-}
-TComponent* TI8080_Component::Output_Component(int32_t Index) {
-    return Peer_List::At(_Outputs, Index);
 }
 
 uint8_t TI8080_Component::Peek(uint16_t Address) {
@@ -471,7 +414,7 @@ const char* TI8080_Component::Register_Description(int32_t Index) {
 }
 
 TCOM_Debug_Interface* TI8080_Component::Debugger() {
-    return Guarded<TCOM_Debug_Interface*>(nullptr, [&]() -> TCOM_Debug_Interface* {
+    return Guard<TCOM_Debug_Interface*>(nullptr, [&]() -> TCOM_Debug_Interface* {
         std::vector<std::string> Lines;
         for (const TRegister_Info& R : Registers)
             Lines.push_back(std::string(R.Name) + " = " + Hex(R.Get(_Core), R.Size > 8 ? 4 : 2));
@@ -518,7 +461,7 @@ const char* TI8080_Component::Get_State_Name(int32_t Index) {
 // ---------------------------------------------------------------- set-up
 
 void TI8080_Component::Set_Up(const char* P) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         std::string Text = P ? P : "";
         for (char& C : Text)
             if (C == ',' || C == ';' || C == '\t') C = ' ';
@@ -556,7 +499,7 @@ void TI8080_Component::Set_Clock_Speed(int32_t Value) {
 // ---------------------------------------------------------------- execution
 
 void TI8080_Component::Update_Attention() {
-    _Hooks = _Trace || _Profiling || _Breakpoint_Count > 0 || _Any_Register_Watch ||
+    _Hooks = Tracing() || Profiling() || _Breakpoint_Count > 0 || _Any_Register_Watch ||
              _Port_Watch_Count > 0 || _Step_Over.Active;
     _Attention =
         _Stop_Requested || _Hooks || _Core.R.Halted || (_Int_Request && _Core.R.Int_Enable);
@@ -570,7 +513,7 @@ void TI8080_Component::Stop() {
 void TI8080_Component::Leave_Halt() {
     if (!_Core.R.Halted) return;
     _Core.R.Halted = false;
-    if (_UI) _UI->State_Change_Notice(this, 0, false);
+    if (UI()) UI()->State_Change_Notice(this, 0, false);
 }
 
 void TI8080_Component::Halt() {
@@ -582,12 +525,12 @@ void TI8080_Component::Halt() {
 void TI8080_Component::Restart() {
     const bool Was_Halted = _Core.R.Halted;
     _Core.Reset();
-    if (Was_Halted && _UI) _UI->State_Change_Notice(this, 0, false);
+    if (Was_Halted && UI()) UI()->State_Change_Notice(this, 0, false);
     Update_Attention();
 }
 
 void TI8080_Component::Reset() {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         const uint64_t Cycles = _Core.R.Cycles;
         Restart();
         _Core.R = TI8080_Registers{};
@@ -693,7 +636,7 @@ void TI8080_Component::Execute(bool Skip_First_Breakpoint) {
         }
         Now = TClock::now();
         if (Now >= Next_Idle && !_Stop_Requested) {
-            if (_UI) _UI->Idle(this);
+            if (UI()) UI()->Idle(this);
             Next_Idle = TClock::now() + Idle_Interval;
         }
     }
@@ -735,11 +678,9 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     if (_Int_Request && R.Int_Enable) {
         const bool Was_Halted = R.Halted;
         if (_Core.Interrupt(_Rst_Vector)) {
-            if (Was_Halted && _UI) _UI->State_Change_Notice(this, 0, false);
-            if (_Trace && _UI)
-                _UI->Log_Trace(this, ("interrupt: RST " + std::to_string(_Rst_Vector) + "  " +
-                                      Register_Text(R))
-                                         .c_str());
+            if (Was_Halted && UI()) UI()->State_Change_Notice(this, 0, false);
+            if (Tracing())
+                Trace("interrupt: RST " + std::to_string(_Rst_Vector) + "  " + Register_Text(R));
             return;
         }
     }
@@ -749,7 +690,7 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     }
     const uint16_t PC = R.PC;
     if (Check_Breakpoint && _Breakpoint_Count > 0 && _Breakpoints[PC]) {
-        if (!_UI || _UI->Breakpoint_Notice(PC, true, 0, this)) {
+        if (!UI() || UI()->Breakpoint_Notice(PC, true, 0, this)) {
             Stop();
             return;
         }
@@ -760,42 +701,42 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     }
     const uint8_t Bytes[3] = {Peek(PC), Peek(uint16_t(PC + 1)), Peek(uint16_t(PC + 2))};
     _Core.Step();
-    if (_Profiling) {
+    if (Profiling()) {
         ++_Mnemonic_Counts[size_t(I8080_Mnemonic_Index(Bytes[0]))];
         if (!_Address_Counts.empty()) ++_Address_Counts[PC];
     }
-    if (_Trace) Trace_Instruction(PC, Bytes);
+    if (Tracing()) Trace_Instruction(PC, Bytes);
     if (_Any_Register_Watch) Report_Register_Watch(Bytes[0]);
     if (_Port_Watch_Count > 0) Report_Port_Watch(Bytes[0], Bytes[1]);
     if (_Step_Over.Active && R.PC == _Step_Over.Return_PC && R.SP == _Step_Over.SP) Stop();
 }
 
 void TI8080_Component::Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]) {
-    if (!_UI) return;
+    if (!UI()) return;
     std::string Line = I8080_Listing_Line(Address, Bytes, 16);
     if (Line.size() < 36) Line.resize(36, ' ');
     Line += Register_Text(_Core.R);
-    _UI->Log_Trace(this, Line.c_str());
+    UI()->Log_Trace(this, Line.c_str());
 }
 
 void TI8080_Component::Report_Register_Watch(uint8_t Opcode) {
     const TI8080_Register_Use Use = I8080_Register_Use(Opcode);
     for (int32_t I = 0; I < I8080_Register_Count; ++I) {
         const int32_t Access = _Register_Watch[I];
-        if (!Access || !_UI) continue;
+        if (!Access || !UI()) continue;
         const uint16_t Covers = Registers[I].Core_Registers;
         if ((Access & Access_Read) && (Use.Reads & Covers))
-            _UI->Watchpoint_Notice(I, Access_Read, 0, this, false, true, false);
+            UI()->Watchpoint_Notice(I, Access_Read, 0, this, false, true, false);
         if ((Access & Access_Write) && (Use.Writes & Covers))
-            _UI->Watchpoint_Notice(I, Access_Write, 0, this, false, true, false);
+            UI()->Watchpoint_Notice(I, Access_Write, 0, this, false, true, false);
     }
 }
 
 // IN and OUT are the only port accesses; the port is the second byte.
 void TI8080_Component::Report_Port_Watch(uint8_t Opcode, uint8_t Port) {
     const int32_t Access = Opcode == 0xDB ? Access_Read : Opcode == 0xD3 ? Access_Write : 0;
-    if (Access && (_Port_Watch[Port] & Access) && _UI)
-        _UI->Watchpoint_Notice(Port, Access, 0, this, false, false, true);
+    if (Access && (_Port_Watch[Port] & Access) && UI())
+        UI()->Watchpoint_Notice(Port, Access, 0, this, false, false, true);
 }
 
 // The code of the stream stands at the current address for as long as
@@ -843,7 +784,7 @@ void TI8080_Component::Run_From_Stream(TCOM_Stream* Stream) {
         Core.Step();
         if ((++Count & 0xFFFF) == 0 && TClock::now() >= Next_Idle) {
             _Core.R = Core.R; // consistent while the host looks
-            if (_UI) _UI->Idle(this);
+            if (UI()) UI()->Idle(this);
             _Bus.Check_Views();
             Core.R = _Core.R;
             Next_Idle = TClock::now() + Idle_Interval;
@@ -924,16 +865,16 @@ tUEC TI8080_Component::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Ac
 }
 
 void TI8080_Component::Set_Trace(bool Value) {
-    _Trace = Value;
+    TDevice_Component::Set_Trace(Value);
     Update_Attention();
 }
 
 // ---------------------------------------------------------------- profiler
 
 void TI8080_Component::Set_Profiling(bool On, bool) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (On && _Address_Counts.empty()) _Address_Counts.assign(0x10000, 0);
-        _Profiling = On;
+        TDevice_Component::Set_Profiling(On, false);
         Update_Attention();
     });
 }
@@ -1021,7 +962,7 @@ tUEC TI8080_Component::Save_State(TCOM_Stream* Stream) {
     Header.Version = State_Version;
     Header.VUX_Type = uint8_t(Component_Type_CPU);
     Header.Stamp = State_Record_Size;
-    const TState_File_Sub_Header Sub{VUX_Library_Facility, _Serial_Number};
+    const TState_File_Sub_Header Sub{VUX_Library_Facility, Serial_Number()};
     const TI8080_Registers& R = _Core.R;
     uint8_t Record[State_Record_Size] = {R.A, R.F, R.B, R.C, R.D, R.E, R.H, R.L};
     Put16(Record + 8, R.SP);
@@ -1046,7 +987,7 @@ tUEC TI8080_Component::Save_State(TCOM_Stream* Stream) {
 // reported and changes nothing.
 tUEC TI8080_Component::Restore_State(TCOM_Stream* Stream) {
     if (!Stream) return Code(I8080_Code_Invalid_State);
-    return Guarded(Code(I8080_Code_Invalid_State), [&] {
+    return Guard(Code(I8080_Code_Invalid_State), [&] {
         TState_File_Header Header{};
         TState_File_Sub_Header Sub{};
         uint8_t Record[State_Record_Size] = {};
@@ -1078,8 +1019,8 @@ tUEC TI8080_Component::Restore_State(TCOM_Stream* Stream) {
         const bool Halt_Changed = R.Halted != _Core.R.Halted;
         _Core.R = R;
         _Int_Request = Record[15];
-        if (_UI && Inte_Changed) _UI->Signal_Change_Notice(this, I8080_Signal_INTE, R.Int_Enable);
-        if (_UI && Halt_Changed) _UI->State_Change_Notice(this, 0, R.Halted);
+        if (UI() && Inte_Changed) UI()->Signal_Change_Notice(this, I8080_Signal_INTE, R.Int_Enable);
+        if (UI() && Halt_Changed) UI()->State_Change_Notice(this, 0, R.Halted);
         Update_Attention();
         return Code(0);
     });

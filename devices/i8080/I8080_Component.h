@@ -8,6 +8,7 @@
 #include "I8080_Core.h"
 
 #include "component/Component.h"
+#include "component/Device_Component.h"
 #include "component/Direct_View.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
@@ -145,54 +146,43 @@ enum : int32_t {
 // Signal numbers.
 enum : int32_t { I8080_Signal_INT, I8080_Signal_INTE, I8080_Signal_Count };
 
-class TI8080_Component final : public TBase_Component {
+inline constexpr tDevice_Description I8080_Description = {
+    .Name = "I8080",
+    .Type = Component_Type_CPU,
+    .Facility = VUX_Library_Facility,
+    .Invalid_Component = I8080_Code_Invalid_Component,
+    .Component_Not_Found = I8080_Code_Component_Not_Found,
+    .Peers = tPeers::Once};
+
+class TI8080_Component final : public TDevice_Component {
 public:
     explicit TI8080_Component(int32_t Serial_Number);
-    virtual ~TI8080_Component();
+    ~TI8080_Component() override;
+    // The bus's peers follow the input and output lists.
+    void Peers_Changed() override;
 
     // What the core's HLT and INTE changes mean for the component.
     void Core_Halted();
     void Core_Interrupt_Enable(bool On);
 
     // TComponent
-    int32_t Facility_Code() override { return VUX_Library_Facility; }
     tUEC Initialize(TUI_Interface* UI) override;
-    tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
     tUEC Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    int32_t Component_Type() override { return Component_Type_CPU; }
-    tUEC Connect_Input(TComponent* Component) override;
-    tUEC Connect_Output(TComponent* Component) override;
     TCPU* CPU() override;
     TCOM_Debug_Interface* Debugger() override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
-    tUEC Disconnect_Input(TComponent* Component) override;
-    tUEC Disconnect_Output(TComponent* Component) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
-    TComponent* Get_Parent() override { return _Parent; }
-    bool Get_Profiling() override { return _Profiling; }
-    int32_t Get_Read_Latency() override { return _Read_Latency; }
     bool Get_Signal(const char* Name, bool& State) override;
     const char* Get_State_Name(int32_t Index) override;
-    intptr_t Get_Tag() override { return _Tag; }
-    bool Get_Trace() override { return _Trace; }
-    int32_t Get_Write_Latency() override { return _Write_Latency; }
-    TComponent* Input_Component(int32_t Index) override;
-    const char* Name() override { return "I8080"; }
-    TComponent* Output_Component(int32_t Index) override;
     TProfiler* Profiler() override;
     void Reset() override;
     tUEC Restore_State(TCOM_Stream* Stream) override;
     tUEC Save_State(TCOM_Stream* Stream) override;
-    void Set_Parent(TComponent* Component) override { _Parent = Component; }
     void Set_Profiling(bool On, bool Children) override;
-    void Set_Read_Latency(int32_t Value) override { _Read_Latency = Value; }
     void Set_Signal(const char* Name, bool State) override;
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Trace(bool Value) override;
     void Set_Up(const char* P) override;
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    void Set_Write_Latency(int32_t Value) override { _Write_Latency = Value; }
     int32_t Signal_Count() override { return I8080_Signal_Count; }
     const char* Signal_Name(int32_t Index) override;
     bool Signal_Out(int32_t Index) override;
@@ -234,7 +224,6 @@ public:
 
     // A byte of memory read without bus side effects (Examine on the peers).
     uint8_t Peek(uint16_t Address);
-    TUI_Interface* UI() const { return _UI; }
 
 private:
     friend struct TI8080_Component_Bus;
@@ -251,15 +240,6 @@ private:
     void Report_Port_Watch(uint8_t Opcode, uint8_t Port);
     void Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]);
     void Leave_Halt();
-    void Rebuild_Bus_Peers();
-    void Log(const std::string& Text, int32_t Severity);
-
-    int32_t _Serial_Number;
-    TUI_Interface* _UI = nullptr;
-    TComponent* _Parent = nullptr;
-    intptr_t _Tag = 0;
-    int32_t _Read_Latency = 0, _Write_Latency = 0;
-    std::vector<TComponent*> _Inputs, _Outputs;
 
     TI8080_Component_Bus _Bus{this};
     TI8080_Core<TI8080_Component_Bus> _Core{_Bus};
@@ -278,8 +258,6 @@ private:
 
     // Debugging aids; _Hooks tells whether any of them is on.
     bool _Hooks = false;
-    bool _Trace = false;
-    bool _Profiling = false;
     std::vector<uint8_t> _Breakpoints; // one byte per address, allocated on first use
     int _Breakpoint_Count = 0;
     int32_t _Register_Watch[I8080_Register_Count] = {}; // access bits per register
