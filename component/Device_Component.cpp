@@ -1,6 +1,7 @@
 // The slots every device answers alike.
 #include "component/Device_Component.h"
 
+#include "component/Direct_View.h"
 #include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 
@@ -58,6 +59,22 @@ TComponent* TDevice_Component::Output_Component(int32_t Index) {
 }
 
 void TDevice_Component::Set_Profiling(bool _On, bool) { _Profiling = _On; }
+
+tUEC TDevice_Component::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
+    if (tDirect_View* View = Direct_View_Request_Of(Size, Buffer, Memory);
+        View != nullptr && Memory_Space_Unused()) {
+        View->Access = tDirect_Access::Absent;
+        View->Bytes = nullptr;
+        View->Changes = &_View_Changes;
+        return Code(Device_Success);
+    }
+    return TBase_Component::Examine(Address, Size, Buffer, Memory);
+}
+
+bool TDevice_Component::Support_Feature(int32_t ID) {
+    if (ID == Feature_Direct_View && Memory_Space_Unused()) return true;
+    return TBase_Component::Support_Feature(ID);
+}
 
 void TDevice_Component::Log(const std::string& Text, int32_t Severity) const {
     if (_UI != nullptr)

@@ -47,6 +47,10 @@ struct tDevice_Description {
     int32_t Invalid_Component = Base_Code_Invalid_Component;     // connecting null
     int32_t Component_Not_Found = Base_Code_Component_Not_Found; // disconnecting a stranger
     tPeers Peers = tPeers::Many;
+    // The device neither answers memory-space reads nor looks at memory-space writes: it
+    // offers the direct view (component/Direct_View.h) and answers Absent everywhere, so that
+    // a CPU it is connected to can still read and write the memory lent to it directly.
+    bool Memory_Space_Unused = false;
 };
 
 // Success is code 0 in every device's table.
@@ -86,12 +90,19 @@ public:
     void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Trace(bool Value) override { _Trace = Value; }
     void Set_Write_Latency(int32_t Value) override { _Write_Latency = Value; }
+    // A view request gets Absent when Memory_Space_Unused() says so; every other call is
+    // TBase_Component's.
+    tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
+    bool Support_Feature(int32_t ID) override;
 
     // Declared after every slot, so that it shifts none of them. Terminate deletes through it.
     virtual ~TDevice_Component() = default;
     // Called after every connect or disconnect (whether it changed a list or not), for a
     // device that keeps something derived from its peers. Not a slot: declared after them.
     virtual void Peers_Changed() {}
+    // Whether the device leaves the memory space alone (the description's word, unless the
+    // device knows better at run time). Its answer must not change while the device lives.
+    virtual bool Memory_Space_Unused() const { return _Description.Memory_Space_Unused; }
 
     // The host services given to Initialize (null before).
     TUI_Interface* UI() const { return _UI; }
@@ -147,8 +158,14 @@ private:
                                          int32_t IO_Type) {
         const std::vector<TComponent*>& Peers = _Listening->*Order;
         ++_Answering;
-        for (TComponent* C : Peers)
-            Guard_Void([&] { C->Write(Address, Value, Size, IO_Type); });
+        for (TComponent* C : Peers) {
+            // The guard written out: a memory answers every CPU read through this loop.
+            try {
+                C->Write(Address, Value, Size, IO_Type);
+            } catch (...) {
+                Report_Caught_Exception(_UI, this, tGuard_Site::current());
+            }
+        }
         if (--_Answering == 0 && _Listener_Lists.size() > 1) [[unlikely]]
             Drop_Old_Listeners();
     }
@@ -172,5 +189,6 @@ private:
     static const tListeners No_Listeners;
     const tListeners* _Listening = &No_Listeners; // the newest of _Listener_Lists
     std::vector<std::unique_ptr<const tListeners>> _Listener_Lists;
-    int32_t _Answering = 0; // answers under way (a receiver may answer back)
+    int32_t _Answering = 0;           // answers under way (a receiver may answer back)
+    const uint64_t _View_Changes = 0; // Absent everywhere stays true: never advances
 };

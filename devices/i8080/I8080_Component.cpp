@@ -250,6 +250,7 @@ void TI8080_Component_Bus::Forget_Views() {
     Read_Page.fill(nullptr);
     Write_Page.fill(nullptr);
     Ask_First.fill(Direct);
+    Lent_Pages = 0;
     for (TWatch& W : Watches)
         W.Seen = *W.Changes;
 }
@@ -287,6 +288,14 @@ void TI8080_Component_Bus::Write_First(uint16_t Address, uint8_t Value) {
         Store(Address, Value, IO_Type_Memory);
 }
 
+bool TI8080_Component_Bus::Lends_Nothing() {
+    if (!Direct) return true;
+    if (Lent_Pages != 0) return false;
+    for (int Page = 0; Page < Page_Count; ++Page)
+        if (Ask_First[size_t(Page)]) Fill(Page);
+    return Lent_Pages == 0;
+}
+
 // Asks every peer in bus order about the page. Reads stop at the first peer
 // that answers, so only the peers before the owner must hold nothing there;
 // writes reach every peer, so all the others must.
@@ -314,6 +323,7 @@ void TI8080_Component_Bus::Fill(int Page) {
     }
     Read_Page[size_t(Page)] = Bytes;
     Write_Page[size_t(Page)] = Writable ? Bytes : nullptr;
+    if (Bytes != nullptr) ++Lent_Pages;
 }
 
 void TI8080_Component::Core_Halted() {
@@ -646,12 +656,14 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
                                  bool Skip_First_Breakpoint) {
     TI8080_Registers& R = _Core.R;
     _Bus.Check_Views(); // the host may have changed any peer since the last slice
+    const bool Bus_Only = _Bus.Lends_Nothing();
     while (R.Cycles < Slice_End && !_Stop_Requested) {
         if (!_Attention) {
             // The fast loop: nothing to watch, no interrupt due.
-            do
-                _Core.Step();
-            while (!_Attention && R.Cycles < Slice_End);
+            if (Bus_Only)
+                Fast_Loop_On_Bus(Slice_End);
+            else
+                Fast_Loop_On_Map(Slice_End);
             continue;
         }
         if (R.Halted) {
@@ -663,6 +675,22 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
         }
         Slow_Step(!(Skip_First_Breakpoint && R.Cycles == First_Cycles));
     }
+}
+
+void TI8080_Component::Fast_Loop_On_Map(uint64_t Slice_End) {
+    do
+        _Core.Step();
+    while (!_Attention && _Core.R.Cycles < Slice_End);
+}
+
+void TI8080_Component::Fast_Loop_On_Bus(uint64_t Slice_End) {
+    // The same CPU (the same registers) over the bus alone. Local, so that the compiler knows
+    // no call-out can move its references.
+    TI8080_Bus_Only Plain_Bus{_Bus};
+    TI8080_Core<TI8080_Bus_Only, TI8080_Registers&> Core(Plain_Bus, _Core.R);
+    do
+        Core.Step();
+    while (!_Attention && Core.R.Cycles < Slice_End);
 }
 
 // One instruction with everything the fast loop leaves out: interrupts,

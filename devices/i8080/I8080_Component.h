@@ -52,24 +52,34 @@ struct TI8080_Component_Bus {
         uint64_t Seen = 0;
     };
     std::vector<TWatch> Watches; // the counters of the peers that answered, once each
+    int Lent_Pages = 0;          // pages of the map that read directly
 
     explicit TI8080_Component_Bus(TI8080_Component* The_Owner) : Owner(The_Owner) {
         Ask_First.fill(Direct);
     }
 
-    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
+    // A bus read: the first peer that owns the address answers through Write.
+    [[gnu::always_inline]] uint8_t Bus_Read(int64_t Address, int32_t IO_Type) {
         Pending_Address = Address;
         Pending_IO_Type = IO_Type;
         Latch = -1;
         for (TComponent* Peer : Peers)
             if (Peer->Read(Address, 8, IO_Type)) break;
         Pending_Address = -1;
-        Check_Views();
         return Latch < 0 ? 0xFF : uint8_t(Latch); // nobody owns it: the bus floats high
     }
-    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+    [[gnu::always_inline]] void Bus_Write(int64_t Address, uint8_t Value, int32_t IO_Type) {
         for (TComponent* Peer : Peers)
             Peer->Write(Address, Value, 8, IO_Type);
+    }
+    // The same, followed by the look at the peers' counters the map needs.
+    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
+        const uint8_t Value = Bus_Read(Address, IO_Type);
+        Check_Views();
+        return Value;
+    }
+    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+        Bus_Write(Address, Value, IO_Type);
         Check_Views();
     }
     // The bus path stays inline as it was without the direct path; only the
@@ -101,6 +111,9 @@ struct TI8080_Component_Bus {
             if (*W.Changes != W.Seen) return Forget_Views();
     }
     void Forget_Views();
+    // True when no page of the map is lent, after asking the peers about every page not yet
+    // asked: then a slice runs on the bus alone (TI8080_Bus_Only) with no map to consult.
+    bool Lends_Nothing();
     // New peers: nothing known about them yet.
     void Set_Peers(std::vector<TComponent*> New_Peers);
     void Set_Direct(bool On);
@@ -110,6 +123,23 @@ private:
     [[gnu::noinline]] void Write_First(uint16_t Address, uint8_t Value);
     void Fill(int Page);
     void Watch(const uint64_t* Changes);
+};
+
+// The same bus with the map left out: every access is a bus access. The counters are not
+// looked at either; the slice that runs on it ends within a millisecond, and the next one
+// looks at them before it chooses its bus.
+struct TI8080_Bus_Only {
+    TI8080_Component_Bus& Bus;
+    [[gnu::always_inline]] uint8_t Read(uint16_t Address) {
+        return Bus.Bus_Read(Address, IO_Type_Memory);
+    }
+    [[gnu::always_inline]] void Write(uint16_t Address, uint8_t Value) {
+        Bus.Bus_Write(Address, Value, IO_Type_Memory);
+    }
+    uint8_t In(uint8_t Port) { return Bus.Bus_Read(Port, IO_Type_Port); }
+    void Out(uint8_t Port, uint8_t Value) { Bus.Bus_Write(Port, Value, IO_Type_Port); }
+    void Halt() { Bus.Halt(); }
+    void Interrupt_Enable(bool On) { Bus.Interrupt_Enable(On); }
 };
 
 // Codes of this library's table (the common component table and one more).
@@ -234,6 +264,11 @@ private:
     void Update_Attention();
     void Execute(bool Skip_First_Breakpoint);
     void Run_Slice(uint64_t Slice_End, uint64_t First_Cycles, bool Skip_First_Breakpoint);
+    // The fast loop: instructions until the slice ends or something needs attention. On the
+    // map of lent pages, or, in a slice in which no page is lent, the same CPU over the bus
+    // alone with no page tests at all. Apart, so that each is compiled for its own loop.
+    [[gnu::noinline]] void Fast_Loop_On_Map(uint64_t Slice_End);
+    [[gnu::noinline]] void Fast_Loop_On_Bus(uint64_t Slice_End);
     void Slow_Step(bool Check_Breakpoint);
     void Hooked_Step(bool Check_Breakpoint);
     void Report_Register_Watch(uint8_t Opcode);

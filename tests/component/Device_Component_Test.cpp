@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "component/Device_Component.h"
+#include "component/Direct_View.h"
 #include "component/UI_Interface.h"
 
 // Results compared and printed whole.
@@ -268,6 +269,40 @@ TEST(Device_Component, Tells_The_Device_After_Every_Connect_And_Disconnect) {
     EXPECT_EQ(D.Changes, 5);
     EXPECT_EQ(Peers_Of(D, true), std::vector<TComponent*>{&Peer});
     EXPECT_TRUE(Peers_Of(D, false).empty());
+}
+
+// A device that leaves the memory space alone says so to a CPU asking for direct views; the
+// others are not asked, and their Examine stays what it was.
+TEST(Device_Component, Only_A_Device_That_Leaves_Memory_Alone_Answers_Absent_Views) {
+    struct TCase {
+        bool Unused;
+        bool Answered;
+    };
+    for (const TCase Case : {TCase{true, true}, TCase{false, false}}) {
+        tDevice_Description Ports = Description(tPeers::Many);
+        Ports.Memory_Space_Unused = Case.Unused;
+        struct TPort_Device final : TDevice_Component {
+            explicit TPort_Device(const tDevice_Description& D) : TDevice_Component(1, D) {}
+        } D(Ports);
+        tDirect_View View;
+        View.Length = 256;
+        EXPECT_EQ(Ask_Direct_View(&D, 0x1200, View), Case.Answered) << Case.Unused;
+        EXPECT_EQ(View.Access, Case.Unused ? tDirect_Access::Absent : tDirect_Access::Bus);
+        EXPECT_EQ(View.Bytes, nullptr);
+        if (Case.Unused) {
+            ASSERT_NE(View.Changes, nullptr);
+            const uint64_t Seen = *View.Changes;
+            TBase_Component Peer;
+            D.Connect_Output(&Peer); // nothing it answers depends on its peers
+            EXPECT_EQ(*View.Changes, Seen);
+        }
+        // An ordinary Examine is the component default either way.
+        uint8_t Byte = 0;
+        int32_t Size = 8;
+        TBase_Component Plain;
+        EXPECT_EQ(D.Examine(0x1200, Size, &Byte, true).Code,
+                  Plain.Examine(0x1200, Size, &Byte, true).Code);
+    }
 }
 
 TEST(Device_Component, Guard_Reports_With_The_Device_And_Gives_The_Fallback) {
