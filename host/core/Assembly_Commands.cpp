@@ -122,6 +122,8 @@ bool TAssembly_Commands::Run(const std::vector<TAssembly_Source>& Sources, bool 
             Info->Assembler_Context.reset(Master->Take_Assembler_Context().release());
         _Host.Shell.Refresh_Views(View_Memory | View_Watches);
     }
+    // The counts include what the backpatch found; code and data end as plain numbers.
+    Status.Refresh_Progress();
     _Windows.Show_Totals(Status.Get_Code(), Status.Get_Data());
     _Windows.Wait_For_Close();
     if (Status.Get_Errors() > 0) _Windows.Show_Errors(Status);

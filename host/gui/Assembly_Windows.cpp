@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,8 +112,10 @@ TError_Dialog::TError_Dialog(QWidget* Parent) : QDialog(Parent) {
     setObjectName("Error_Dialog");
     List_Box = new QListWidget;
     List_Box->setObjectName("List_Box");
+    // Enter on an entry does what a double click does.
     connect(List_Box, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* Item) { List_BoxDblClick(Item); });
+    List_Box->viewport()->installEventFilter(this);
     Close_Button = new QPushButton("Close");
     Close_Button->setObjectName("Close_Button");
     connect(Close_Button, &QPushButton::clicked, this, &QDialog::close);
@@ -135,6 +138,18 @@ void TError_Dialog::Fill(const TVUX_Assembler_Status& Status) {
         Lines.push_back(E.Information.Line);
     }
     if (List_Box->count() > 0) List_Box->setCurrentRow(0);
+}
+
+bool TError_Dialog::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::MouseButtonDblClick || Watched != List_Box->viewport())
+        return QDialog::eventFilter(Watched, Event);
+    auto* Mouse = static_cast<QMouseEvent*>(Event);
+    if (Mouse->button() != Qt::LeftButton) return false;
+    if (QListWidgetItem* Item = List_Box->itemAt(Mouse->position().toPoint())) {
+        List_Box->setCurrentItem(Item);
+        List_BoxDblClick(Item);
+    }
+    return true;
 }
 
 void TError_Dialog::List_BoxDblClick(QListWidgetItem* Item) {

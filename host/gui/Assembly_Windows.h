@@ -67,6 +67,10 @@ public:
     // A double click (or Enter) on an entry: its file name and line.
     std::function<void(const std::string& File, int32_t Line)> On_Select;
 
+protected:
+    // A double click on the list's entries.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void List_BoxDblClick(QListWidgetItem* Item);
 };
