@@ -39,6 +39,8 @@ TAssembly_Statistics::TAssembly_Statistics(QWidget* Parent) : QDialog(Parent) {
     Row(2, "Warnings:", Warnings_Label, "Warnings_Label", "0");
     Row(3, "Errors:", Errors_Label, "Errors_Label", "0");
     Row(4, "File:", Filename, "Filename", "");
+    // A long path shows its end, where the file's own name is.
+    Filename->setMinimumWidth(360);
     Abort_Button = new QPushButton(Abort_Caption);
     Abort_Button->setObjectName("Abort_Button");
     Abort_Button->setDefault(true);

@@ -192,10 +192,15 @@ TEST_F(Main_Form_Assembly_Test, An_Error_Entry_Leads_To_Its_Line_Of_Its_Page) {
     EXPECT_EQ(Wrong->Current_Row(), 12);
     EXPECT_TRUE(Wrong->Something_Selected());
     EXPECT_EQ(Wrong->Copy_Text(), " BOGUS 1");
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return Wrong->isAncestorOf(QApplication::focusWidget()) ||
                QApplication::focusWidget() == Wrong;
     }));
+    // What is typed now replaces the line.
+    QTest::keyClicks(QApplication::focusWidget(), ";");
+    EXPECT_EQ(Wrong->Line(12), ";");
+    EXPECT_EQ(Wrong->Line(11), " NOP");
+    EXPECT_EQ(Wrong->Line(13), " NOP");
 }
 
 TEST_F(Main_Form_Assembly_Test, A_Double_Click_Outside_Any_Page_Or_Line_Does_Nothing) {
