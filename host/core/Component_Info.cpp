@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "assembler/master/Master_Assembler.h"
+
+void TAssembler_Context_Deleter::operator()(TAssembler_Context* Context) const { delete Context; }
+
 void TComponent_Info::Set_Signal(int32_t Index, bool, bool State) {
     if (Index < 0 || Index > Max_Recorded_Signal_Index)
         return;

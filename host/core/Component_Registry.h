@@ -114,9 +114,11 @@ public:
     // The name of the default memory library (tests change it).
     std::string Default_Memory_Library = "VUXMemory.DLL";
 
+    // Releases the master assembler, then creates a new one for the master CPU (if any).
+    void Bind_Master_Assembler();
+
 private:
     void Drop_Master_Assembler();
-    void Bind_Master_Assembler();
     void Forget_Child(TComponent* Child);
     int32_t Next_Serial() { return _Serial_Counter++; }
     // Name, or Name followed by the first free number from 2 when Name is taken.

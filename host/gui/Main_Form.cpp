@@ -26,11 +26,13 @@
 #include <cstdio>
 
 #include "component/Roles.h"
+#include "host/core/Assembly_Commands.h"
 #include "host/core/Component_Files.h"
 #include "host/core/Memory_Image_Files.h"
 #include "host/core/Memory_Image_Models.h"
 #include "host/core/Profiling.h"
 #include "host/core/Safe_Call.h"
+#include "host/gui/Assembly_Windows.h"
 #include "host/gui/Breakpoint_Dialogs.h"
 #include "host/gui/CPU_View_Panel.h"
 #include "host/gui/Component_Dialogs.h"
@@ -167,9 +169,10 @@ void TMain_Form::Build_Menus() {
     _Components_Separator = Components_Menu->addSeparator();
 
     Assemble_Menu = menuBar()->addMenu("&Assemble");
-    // The assembler arrives later.
-    Not_Yet(Assemble_Menu, "&Assemble");
-    Not_Yet(Assemble_Menu, "Assemble Al&l");
+    Assemble2 = Assemble_Menu->addAction("&Assemble", this, [this] { Assemble2Click(); });
+    Assemble2->setObjectName("Assemble2");
+    AssembleAll1 = Assemble_Menu->addAction("Assemble Al&l", this, [this] { AssembleAll1Click(); });
+    AssembleAll1->setObjectName("AssembleAll1");
 
     Run_Menu = menuBar()->addMenu("&Run");
     Execute1 = Run_Menu->addAction("E&xecute", this, [this] { Execute1Click(); });
@@ -320,6 +323,7 @@ void TMain_Form::Build_Layout() {
     }
     resize(800, 600);
     Build_Debug_Views();
+    Build_Assembly_Windows();
     Add_Register_Breakpoint_Entries(Register_Popup);
 }
 
@@ -620,6 +624,13 @@ void TMain_Form::Set_Caption(const std::string& Text) { setWindowTitle(Q(Text));
 
 void TMain_Form::Execution_State_Changed(bool Executing) {
     Status_Fields[2]->setText(Executing ? "Executing" : "Stopped");
+}
+
+void TMain_Form::Assembly_State_Changed(bool Assembling) {
+    if (Assembling)
+        Status_Fields[2]->setText("Assembling");
+    else
+        Execution_State_Changed(_Host->Execution.In_Execution);
 }
 
 void TMain_Form::Refresh_Views(unsigned Views) {
