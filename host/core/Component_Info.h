@@ -3,6 +3,7 @@
 // in the component's tag and belongs to the host.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TComponent;
@@ -27,6 +28,12 @@ struct TComponent_Info {
     // Bit 1 of the signal's entry; false for indexes outside the list.
     bool Signal_Set(int32_t Index) const;
 };
+
+// A name or title a component gives (its own name, its window's caption): null is empty, and
+// a text longer than a name or title can sensibly show is cut, never in the middle of a
+// character.
+inline constexpr size_t Max_Component_Title = 255;
+std::string Component_Title(const char* Text);
 
 // True when Value is one of the numbers in List.
 bool Contains(const std::vector<int32_t>& List, int32_t Value);

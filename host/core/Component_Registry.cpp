@@ -119,7 +119,9 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
         _Host.Dialogs.Show_Message("Not a valid VUX component: " + Filename);
         return false;
     }
+    _Loading_Name = Given_Name.empty() ? Filename : Given_Name;
     TComponent* C = Safe<TComponent*>(nullptr, [&] { return Make(Next_Serial(), &_Host.UI); });
+    _Loading_Name.clear();
     if (C == nullptr) {
         Release_Library(Handle);
         _Host.Dialogs.Show_Message("Component creation failure: " + Filename);
@@ -128,8 +130,7 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
 
     std::string Name = Given_Name;
     if (Name.empty()) {
-        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
-        Name = Own != nullptr ? Own : "";
+        Name = Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Name(); }));
     }
     if (Name.empty())
         Name = "COMPONENT"; // a component without a name still needs one to be found by
@@ -416,19 +417,21 @@ std::string TComponent_Registry::Full_Name(TComponent* Component) const {
     if (Reporting_Caught_Exception()) {
         if (auto* Stand_In = dynamic_cast<TNamed_Stand_In*>(Component)) return Stand_In->Name();
         const std::string Registered = Registry_Name(Component);
-        return Registered.empty() ? "Emulator" : Registered;
+        if (!Registered.empty()) return Registered;
+        return _Loading_Name.empty() ? "Emulator" : _Loading_Name;
     }
     std::string Result;
     TComponent* C = Component;
     // A chain of parents deeper than this is a loop.
     for (int Depth = 0; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
-        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
-        std::string Name = Own != nullptr ? Own : "";
+        const std::string Name =
+            Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Name(); }));
         if (!Name.empty())
             Result = Result.empty() ? Name : Name + "." + Result;
         C = Safe<TComponent*>(C, nullptr, [&] { return C->Get_Parent(); });
     }
     if (Result.empty()) Result = Registry_Name(Component); // a component without a name of its own
+    if (Result.empty()) Result = _Loading_Name;            // one still being made
     return Result.empty() ? "Emulator" : Result;
 }
 
