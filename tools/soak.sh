@@ -8,6 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-sanitize}
+if [ ! -d "$build" ]; then
+  echo "soak: no build folder $build" >&2
+  exit 1
+fi
+build=$(cd "$build" && pwd)
 seconds=${SOAK_SECONDS:-60}
 early=10
 vux32=$build/bin/vux32
