@@ -26,6 +26,11 @@ if [ "$seconds" -le "$early" ]; then
   exit 1
 fi
 
+# AddressSanitizer keeps freed memory aside (256 MB by default) to catch late uses; while that
+# fills, resident memory grows with every allocation the machine frees. A small quarantine
+# fills in the first seconds, so that the two readings compare the program's own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
+
 scratch=$(mktemp -d)
 pid=
 cleanup() {
