@@ -205,6 +205,26 @@ TEST_F(Batch_Program_Test, A_Component_Misbehaving_In_Every_Slot_Leaves_vux32_Up
     }
 }
 
+// The same component claiming to be a CPU, so that it is the master the script's RUN runs:
+// without a CPU interface (null, or thrown) nothing runs, vux32 says so and ends with status 1.
+TEST_F(Batch_Program_Test, A_Master_CPU_Without_A_CPU_Interface_Is_Reported_Not_Run) {
+    if (!Have_Machine() || !Have_Plugin("Throwing_Component.so"))
+        GTEST_SKIP() << "VUXMemory.so, I8080.so or Throwing_Component.so not built";
+    for (const char* Mode : {"NULL", "ABSURD"}) {
+        SCOPED_TRACE(Mode);
+        Scratch.Write("fake.vux", std::string("LOAD Throwing_Component /NAME=FAKE \"") + Mode +
+                                      " CPU\"\nLOAD \"VUXMemory.dll\" /NAME=RAM \"RANGE=0-FF\"\n"
+                                      "CONNECT FAKE RAM\nRUN\n");
+        const tRun R =
+            Run("--batch --seconds 5 --registers --disassembly 2 @fake.vux", Scratch.Path);
+        EXPECT_EQ(R.Status, 1) << R.Err;
+        EXPECT_NE(R.Err.find("vux32: No CPU to run: FAKE has no CPU interface\n"),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_EQ(R.Err.find("stopped after"), std::string::npos) << R.Err;
+    }
+}
+
 // Starts vux32 in the background and waits until it catches SIGINT and SIGTERM.
 class Signal_Test : public Batch_Program_Test {
 protected:
