@@ -69,6 +69,11 @@ TBase_Master_Assembler& Stand_In_Master() {
 void Set_Safe_Call_Host(TUI_Interface* UI) { Host_For_Safe_Calls = UI; }
 TUI_Interface* Safe_Call_Host() { return Host_For_Safe_Calls; }
 
+void Report_Refused_Answer(TComponent* Component, const std::string& Text) noexcept {
+    if (Host_For_Safe_Calls != nullptr)
+        Host_For_Safe_Calls->Log_Error(Component, Text.c_str(), Severity_Warning);
+}
+
 void TComponent_Parent::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
     try {
         if (Notice == Child_Notice_Terminating)
@@ -420,15 +425,23 @@ std::string TComponent_Registry::Full_Name(TComponent* Component) const {
         if (!Registered.empty()) return Registered;
         return _Loading_Name.empty() ? "Emulator" : _Loading_Name;
     }
-    std::string Result;
+    std::string Result, Own;
     TComponent* C = Component;
     // A chain of parents deeper than this is a loop.
-    for (int Depth = 0; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
+    int Depth = 0;
+    for (; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
         const std::string Name =
             Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Name(); }));
+        if (Depth == 0) Own = Name;
         if (!Name.empty())
             Result = Result.empty() ? Name : Name + "." + Result;
         C = Safe<TComponent*>(C, nullptr, [&] { return C->Get_Parent(); });
+    }
+    if (Depth == 32) {
+        // The parents never end (a component that is its own parent): the chain is not
+        // believed, and the component goes by the name the host knows it by.
+        const std::string Registered = Registry_Name(Component);
+        Result = Registered.empty() ? Own : Registered;
     }
     if (Result.empty()) Result = Registry_Name(Component); // a component without a name of its own
     if (Result.empty()) Result = _Loading_Name;            // one still being made
