@@ -188,7 +188,7 @@ bool TExecution_Control::Run_Immediate(const std::string& Line) {
     TComponent* Master = _Host.Registry.Master_CPU;
     if (In_Assembly || In_Execution || Master == nullptr)
         return true;
-    TCPU* CPU = Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    TCPU* CPU = Safe<TCPU*>(Master, nullptr, [&] { return Master->CPU(); });
     if (CPU == nullptr)
         return true;
     auto Current_Address = [&] {
