@@ -146,20 +146,20 @@ public:
 
     bool Big_Endian() override { return false; }
     tUEC Cancel_Breakpoint(int64_t Address, int32_t, bool) override {
-        return Guarded(Code(I8080_Code_No_Match),
-                       [&] { return _Owner.Cancel_Breakpoint(Address); });
+        return _Owner.Guard(Code(I8080_Code_No_Match),
+                            [&] { return _Owner.Cancel_Breakpoint(Address); });
     }
     tUEC Clear_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access) override {
         return _Owner.Clear_Internal_Watchpoint(Address, Memory, Access);
     }
     int32_t Default_Base() override { return 16; }
     tUEC Disassemble(int64_t Address, int32_t Radix, int32_t Count, TCOM_Stream* Stream) override {
-        return Guarded(Code(I8080_Code_Invalid_Range),
-                       [&] { return _Owner.Disassemble(Address, Radix, Count, Stream); });
+        return _Owner.Guard(Code(I8080_Code_Invalid_Range),
+                            [&] { return _Owner.Disassemble(Address, Radix, Count, Stream); });
     }
     int32_t Facility_Code() override { return VUX_Library_Facility; }
     TAssembler* Get_Assembler(TMaster_Assembler* Master) override {
-        return Guarded<TAssembler*>(nullptr, [&]() -> TAssembler* {
+        return _Owner.Guard<TAssembler*>(nullptr, [&]() -> TAssembler* {
             auto* Assembler = new TI8080_Assembler();
             Assembler->Initialize(Master);
             return Assembler;
@@ -174,7 +174,7 @@ public:
     int64_t Get_Low_Virtual_Memory(int32_t) override { return 0; }
     int64_t Get_High_Virtual_Memory(int32_t) override { return 0xFFFF; }
     void Halt() override {
-        Guarded_Void([&] { _Owner.Halt(); });
+        _Owner.Guard_Void([&] { _Owner.Halt(); });
     }
     bool Halted() override { return _Owner.Halted(); }
     const char* Memory_Space_Description(int32_t Index, bool) override {
@@ -187,27 +187,27 @@ public:
     const char* Register_Name(int32_t Index) override { return _Owner.Register_Name(Index); }
     int32_t Register_Size(int32_t Index) override { return _Owner.Register_Size(Index); }
     void Restart() override {
-        Guarded_Void([&] { _Owner.Restart(); });
+        _Owner.Guard_Void([&] { _Owner.Restart(); });
     }
     void Run() override {
-        Guarded_Void([&] { _Owner.Run(); });
+        _Owner.Guard_Void([&] { _Owner.Run(); });
     }
     void Run_From_Stream(TCOM_Stream* Stream) override {
-        Guarded_Void([&] { _Owner.Run_From_Stream(Stream); });
+        _Owner.Guard_Void([&] { _Owner.Run_From_Stream(Stream); });
     }
     tUEC Set_Breakpoint(int64_t Address, int32_t, bool) override {
-        return Guarded(Code(I8080_Code_Invalid_Range),
-                       [&] { return _Owner.Set_Breakpoint(Address); });
+        return _Owner.Guard(Code(I8080_Code_Invalid_Range),
+                            [&] { return _Owner.Set_Breakpoint(Address); });
     }
     void Set_Clock_Speed(int32_t Value) override { _Owner.Set_Clock_Speed(Value); }
     void Set_Current_Address(int32_t, bool, int64_t Address) override {
-        Guarded_Void([&] { _Owner.Set_Current_Address(Address); });
+        _Owner.Guard_Void([&] { _Owner.Set_Current_Address(Address); });
     }
     tUEC Set_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access) override {
         return _Owner.Set_Internal_Watchpoint(Address, Memory, Access);
     }
     void Step(bool Into) override {
-        Guarded_Void([&] { _Owner.Step(Into); });
+        _Owner.Guard_Void([&] { _Owner.Step(Into); });
     }
     void Stop() override { _Owner.Stop(); }
     bool Support_Virtual_Address() override { return false; }
@@ -227,8 +227,8 @@ public:
         return Index >= 0 && Index < Domain_Count ? Domain_Names[Index] : nullptr;
     }
     const char* Report_Line(int32_t Domain, int32_t Index) override {
-        return Guarded<const char*>(nullptr,
-                                    [&] { return _Owner.Profiler_Report_Line(Domain, Index); });
+        return _Owner.Guard<const char*>(
+            nullptr, [&] { return _Owner.Profiler_Report_Line(Domain, Index); });
     }
     int32_t Version() override { return VUX_Interface_Version; }
 
@@ -378,28 +378,28 @@ tUEC Disconnect(std::vector<TComponent*>& List, TComponent* C) {
 } // namespace
 
 tUEC TI8080_Component::Connect_Input(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Invalid_Component), [&] {
+    return Guard(Code(I8080_Code_Invalid_Component), [&] {
         const tUEC Result = Connect(_Inputs, Component);
         Rebuild_Bus_Peers();
         return Result;
     });
 }
 tUEC TI8080_Component::Connect_Output(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Invalid_Component), [&] {
+    return Guard(Code(I8080_Code_Invalid_Component), [&] {
         const tUEC Result = Connect(_Outputs, Component);
         Rebuild_Bus_Peers();
         return Result;
     });
 }
 tUEC TI8080_Component::Disconnect_Input(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Component_Not_Found), [&] {
+    return Guard(Code(I8080_Code_Component_Not_Found), [&] {
         const tUEC Result = Disconnect(_Inputs, Component);
         Rebuild_Bus_Peers();
         return Result;
     });
 }
 tUEC TI8080_Component::Disconnect_Output(TComponent* Component) {
-    return Guarded(Code(I8080_Code_Component_Not_Found), [&] {
+    return Guard(Code(I8080_Code_Component_Not_Found), [&] {
         const tUEC Result = Disconnect(_Outputs, Component);
         Rebuild_Bus_Peers();
         return Result;
@@ -471,7 +471,7 @@ const char* TI8080_Component::Register_Description(int32_t Index) {
 }
 
 TCOM_Debug_Interface* TI8080_Component::Debugger() {
-    return Guarded<TCOM_Debug_Interface*>(nullptr, [&]() -> TCOM_Debug_Interface* {
+    return Guard<TCOM_Debug_Interface*>(nullptr, [&]() -> TCOM_Debug_Interface* {
         std::vector<std::string> Lines;
         for (const TRegister_Info& R : Registers)
             Lines.push_back(std::string(R.Name) + " = " + Hex(R.Get(_Core), R.Size > 8 ? 4 : 2));
@@ -518,7 +518,7 @@ const char* TI8080_Component::Get_State_Name(int32_t Index) {
 // ---------------------------------------------------------------- set-up
 
 void TI8080_Component::Set_Up(const char* P) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         std::string Text = P ? P : "";
         for (char& C : Text)
             if (C == ',' || C == ';' || C == '\t') C = ' ';
@@ -587,7 +587,7 @@ void TI8080_Component::Restart() {
 }
 
 void TI8080_Component::Reset() {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         const uint64_t Cycles = _Core.R.Cycles;
         Restart();
         _Core.R = TI8080_Registers{};
@@ -931,7 +931,7 @@ void TI8080_Component::Set_Trace(bool Value) {
 // ---------------------------------------------------------------- profiler
 
 void TI8080_Component::Set_Profiling(bool On, bool) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (On && _Address_Counts.empty()) _Address_Counts.assign(0x10000, 0);
         _Profiling = On;
         Update_Attention();
@@ -1046,7 +1046,7 @@ tUEC TI8080_Component::Save_State(TCOM_Stream* Stream) {
 // reported and changes nothing.
 tUEC TI8080_Component::Restore_State(TCOM_Stream* Stream) {
     if (!Stream) return Code(I8080_Code_Invalid_State);
-    return Guarded(Code(I8080_Code_Invalid_State), [&] {
+    return Guard(Code(I8080_Code_Invalid_State), [&] {
         TState_File_Header Header{};
         TState_File_Sub_Header Sub{};
         uint8_t Record[State_Record_Size] = {};

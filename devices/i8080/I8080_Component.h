@@ -7,6 +7,7 @@
 #pragma once
 #include "I8080_Core.h"
 
+#include "component/Boundary_Guard.h"
 #include "component/Component.h"
 #include "component/Direct_View.h"
 #include "component/Roles.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TI8080_Component;
@@ -235,6 +237,17 @@ public:
     // A byte of memory read without bus side effects (Examine on the peers).
     uint8_t Peek(uint16_t Address);
     TUI_Interface* UI() const { return _UI; }
+
+    // The boundary guard for this CPU and its roles: what a call threw (its own code's, or a
+    // peer's on the bus) is reported through the host, naming this CPU.
+    template <class R, class F>
+    R Guard(R Fallback, F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+        return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
+    }
+    template <class F>
+    void Guard_Void(F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
+        Guarded_Void(_UI, this, std::forward<F>(Body), Where);
+    }
 
 private:
     friend struct TI8080_Component_Bus;

@@ -22,7 +22,7 @@ constexpr int64_t Int64_Max = std::numeric_limits<int64_t>::max();
 TCPU* CPU_Of(TComponent* Component) {
     if (Component == nullptr)
         return nullptr;
-    return Safe<TCPU*>(nullptr, [&] { return Component->CPU(); });
+    return Safe<TCPU*>(Component, nullptr, [&] { return Component->CPU(); });
 }
 
 // A + B for a non-negative B, or false when it passes the largest address.

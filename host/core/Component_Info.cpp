@@ -25,3 +25,16 @@ bool TComponent_Info::Signal_Set(int32_t Index) const {
 bool Contains(const std::vector<int32_t>& List, int32_t Value) {
     return std::find(List.begin(), List.end(), Value) != List.end();
 }
+
+std::string Component_Title(const char* Text) {
+    if (Text == nullptr) return {};
+    size_t Length = 0;
+    while (Length <= Max_Component_Title && Text[Length] != '\0')
+        ++Length;
+    if (Length <= Max_Component_Title) return std::string(Text, Length);
+    Length = Max_Component_Title;
+    // Back to the start of a UTF-8 sequence, so that no character is split.
+    while (Length > 0 && (static_cast<unsigned char>(Text[Length]) & 0xC0) == 0x80)
+        --Length;
+    return std::string(Text, Length);
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TComponent;
@@ -37,6 +38,12 @@ struct TComponent_Info {
     // Bit 1 of the signal's entry; false for indexes outside the list.
     bool Signal_Set(int32_t Index) const;
 };
+
+// A name or title a component gives (its own name, its window's caption): null is empty, and
+// a text longer than a name or title can sensibly show is cut, never in the middle of a
+// character.
+inline constexpr size_t Max_Component_Title = 255;
+std::string Component_Title(const char* Text);
 
 // True when Value is one of the numbers in List.
 bool Contains(const std::vector<int32_t>& List, int32_t Value);
