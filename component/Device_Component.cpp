@@ -104,7 +104,3 @@ void TDevice_Component::Listeners_Changed() {
     _Listener_Lists.push_back(std::move(Next));
     _Listening = _Listener_Lists.back().get();
 }
-
-void TDevice_Component::Drop_Old_Listeners() {
-    _Listener_Lists.erase(_Listener_Lists.begin(), _Listener_Lists.end() - 1);
-}

@@ -135,7 +135,8 @@ protected:
     // Answers a bus read: Write(Address, Value, Size, IO_Type) on every output, then every
     // input. A receiver may connect or disconnect meanwhile: the answer goes on to the peers
     // there were when it began (the list it walks is kept until the answer ends, see
-    // tListeners), and one receiver's failure does not keep the others from hearing it.
+    // tListeners), and one receiver's failure (reported under its own name) does not keep
+    // the others from hearing it.
     [[gnu::always_inline]] void Answer_Read(int64_t Address, int32_t Value, int32_t Size,
                                             int32_t IO_Type) {
         Write_To(&tListeners::Answer_Order, Address, Value, Size, IO_Type);
@@ -148,7 +149,7 @@ protected:
 private:
     // Who hears what this device puts on the bus, in both orders. Rebuilt (never changed in
     // place) when a peer list changes, so that a bus answer walks it without a copy; one
-    // replaced while answers are under way is kept until the last of them ends.
+    // replaced while answers are under way is kept until a later change made while none is.
     struct tListeners {
         std::vector<TComponent*> Answer_Order; // outputs, then inputs
         std::vector<TComponent*> Send_Order;   // inputs, then outputs
@@ -159,18 +160,17 @@ private:
         const std::vector<TComponent*>& Peers = _Listening->*Order;
         ++_Answering;
         for (TComponent* C : Peers) {
-            // The guard written out: a memory answers every CPU read through this loop.
+            // The guard written out (a memory answers every CPU read through this loop). What
+            // a receiver throws is reported under the receiver's name: it is the one at fault.
             try {
                 C->Write(Address, Value, Size, IO_Type);
             } catch (...) {
-                Report_Caught_Exception(_UI, this, tGuard_Site::current());
+                Report_Caught_Exception(_UI, C, tGuard_Site::current());
             }
         }
-        if (--_Answering == 0 && _Listener_Lists.size() > 1) [[unlikely]]
-            Drop_Old_Listeners();
+        --_Answering;
     }
     void Listeners_Changed();
-    void Drop_Old_Listeners();
 
 private:
     tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component);

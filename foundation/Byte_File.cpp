@@ -65,6 +65,11 @@ tUEC TByte_File::Open(const std::string& Name, tFile_Mode Mode) {
     Close();
     _Last_Result = tUEC{0, 0};
     _Failed = false;
+#ifdef VUX_SAVES_WRITE_IN_PLACE
+    // Built so only for the check that the table of saves can fail: every replacement writes
+    // over the old file in place, which that table must catch.
+    if (Mode == tFile_Mode::Replace) Mode = tFile_Mode::Create;
+#endif
     if (Mode == tFile_Mode::Replace)
         return Open_Replacement(Name);
     const char* How = Mode == tFile_Mode::Read_Only    ? "rb"

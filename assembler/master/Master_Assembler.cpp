@@ -473,9 +473,10 @@ std::string TVUX_Assembler::Current_File_For_Map() {
 
 void TVUX_Assembler::Add_Reference(const char* Name, int32_t Size, int64_t Address) {
     Guard_Void([&] {
-        const std::string* File = Current_File_Name();
+        // The file is named even for the main source: several sources assembled into one
+        // run are backpatched together, and each message must name its own.
         Backpatch_Table.push_back(TReference{Name ? Name : "", Address, Size, PC,
-                                             File ? *File : std::string(), Current_Line()});
+                                             Current_File_For_Map(), Current_Line()});
     });
 }
 

@@ -277,9 +277,8 @@ int32_t TVUX_Assembler::Assignment(std::string_view Name, std::string_view Expre
             Error("Symbol redeclared: " + std::string(Name));
             return VUXAssemblerErr_Multiply_Defined;
         }
-        const std::string* File = Current_File_Name();
         Forwards.push_back(TForward{std::string(Name), std::string(Expression), PC,
-                                    File ? *File : std::string(), Current_Line()});
+                                    Current_File_For_Map(), Current_Line()});
         return VUXAssemblerErr_Success;
     }
     if (Code != VUXAssemblerErr_Success) return Evaluation_Error(Code);

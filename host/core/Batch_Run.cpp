@@ -252,7 +252,7 @@ int Run_Batch(TVUX32_Host& Host, TBatch_Shell& Shell, const tCommand_Line& Optio
             if (Options.Seconds >= 0)
                 Shell.Deadline_Ms =
                     Monotonic_Ms() + static_cast<uint64_t>(Options.Seconds * 1000.0) + 1;
-            Host.Execution.Execute();
+            if (!Host.Execution.Execute()) Ok = false; // nothing ran: the master has no CPU to run
             Host.Execution.Close_After_Run = false;
             if (Shell.Timed_Out && !Shell.Interrupted) {
                 char Seconds[32];

@@ -50,7 +50,8 @@ std::vector<TBreakpoint_Entry>& TBreakpoint_Lists::Mutable(tBreakpoint_Kind Kind
 
 TCPU* TBreakpoint_Lists::Master_CPU_Role() const {
     TComponent* Master = _Host.Registry.Master_CPU;
-    return Master == nullptr ? nullptr : Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    return Master == nullptr ? nullptr
+                             : Safe<TCPU*>(Master, nullptr, [&] { return Master->CPU(); });
 }
 
 bool TBreakpoint_Lists::Registered(TComponent* Component) const {

@@ -22,7 +22,7 @@ constexpr int64_t Int64_Max = std::numeric_limits<int64_t>::max();
 TCPU* CPU_Of(TComponent* Component) {
     if (Component == nullptr)
         return nullptr;
-    return Safe<TCPU*>(nullptr, [&] { return Component->CPU(); });
+    return Safe<TCPU*>(Component, nullptr, [&] { return Component->CPU(); });
 }
 
 // A + B for a non-negative B, or false when it passes the largest address.
@@ -314,7 +314,7 @@ int32_t TCPU_Views::Source_Line(std::string& File) const {
     const TComponent_Info* Info = _Host.Registry.Info_Of(Master);
     if (CPU == nullptr || Info == nullptr || Info->Assembler_Context == nullptr)
         return -1;
-    const auto* Context = static_cast<const TAssembler_Context*>(Info->Assembler_Context);
+    const TAssembler_Context* Context = Info->Assembler_Context.get();
     const int64_t Address = Safe<int64_t>(0, [&] { return CPU->Get_Current_Address(0, true); });
     return Safe<int32_t>(-1, [&] { return Context->Mapping(Address, File); });
 }

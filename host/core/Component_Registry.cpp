@@ -69,6 +69,11 @@ TBase_Master_Assembler& Stand_In_Master() {
 void Set_Safe_Call_Host(TUI_Interface* UI) { Host_For_Safe_Calls = UI; }
 TUI_Interface* Safe_Call_Host() { return Host_For_Safe_Calls; }
 
+void Report_Refused_Answer(TComponent* Component, const std::string& Text) noexcept {
+    if (Host_For_Safe_Calls != nullptr)
+        Host_For_Safe_Calls->Log_Error(Component, Text.c_str(), Severity_Warning);
+}
+
 void TComponent_Parent::Child_Notification(TComponent* Child, int32_t& Notice, int64_t&) {
     try {
         if (Notice == Child_Notice_Terminating)
@@ -119,7 +124,9 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
         _Host.Dialogs.Show_Message("Not a valid VUX component: " + Filename);
         return false;
     }
+    _Loading_Name = Given_Name.empty() ? Filename : Given_Name;
     TComponent* C = Safe<TComponent*>(nullptr, [&] { return Make(Next_Serial(), &_Host.UI); });
+    _Loading_Name.clear();
     if (C == nullptr) {
         Release_Library(Handle);
         _Host.Dialogs.Show_Message("Component creation failure: " + Filename);
@@ -128,8 +135,7 @@ bool TComponent_Registry::Load_Component(const std::string& File_Name, const std
 
     std::string Name = Given_Name;
     if (Name.empty()) {
-        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
-        Name = Own != nullptr ? Own : "";
+        Name = Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Name(); }));
     }
     if (Name.empty())
         Name = "COMPONENT"; // a component without a name still needs one to be found by
@@ -416,19 +422,29 @@ std::string TComponent_Registry::Full_Name(TComponent* Component) const {
     if (Reporting_Caught_Exception()) {
         if (auto* Stand_In = dynamic_cast<TNamed_Stand_In*>(Component)) return Stand_In->Name();
         const std::string Registered = Registry_Name(Component);
-        return Registered.empty() ? "Emulator" : Registered;
+        if (!Registered.empty()) return Registered;
+        return _Loading_Name.empty() ? "Emulator" : _Loading_Name;
     }
-    std::string Result;
+    std::string Result, Own;
     TComponent* C = Component;
     // A chain of parents deeper than this is a loop.
-    for (int Depth = 0; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
-        const char* Own = Safe<const char*>(C, nullptr, [&] { return C->Name(); });
-        std::string Name = Own != nullptr ? Own : "";
+    int Depth = 0;
+    for (; C != nullptr && C != &Parent_Component && Depth < 32; ++Depth) {
+        const std::string Name =
+            Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Name(); }));
+        if (Depth == 0) Own = Name;
         if (!Name.empty())
             Result = Result.empty() ? Name : Name + "." + Result;
         C = Safe<TComponent*>(C, nullptr, [&] { return C->Get_Parent(); });
     }
+    if (Depth == 32) {
+        // The parents never end (a component that is its own parent): the chain is not
+        // believed, and the component goes by the name the host knows it by.
+        const std::string Registered = Registry_Name(Component);
+        Result = Registered.empty() ? Own : Registered;
+    }
     if (Result.empty()) Result = Registry_Name(Component); // a component without a name of its own
+    if (Result.empty()) Result = _Loading_Name;            // one still being made
     return Result.empty() ? "Emulator" : Result;
 }
 

@@ -114,9 +114,11 @@ public:
     // The name of the default memory library (tests change it).
     std::string Default_Memory_Library = "VUXMemory.DLL";
 
+    // Releases the master assembler, then creates a new one for the master CPU (if any).
+    void Bind_Master_Assembler();
+
 private:
     void Drop_Master_Assembler();
-    void Bind_Master_Assembler();
     void Forget_Child(TComponent* Child);
     int32_t Next_Serial() { return _Serial_Counter++; }
     // Name, or Name followed by the first free number from 2 when Name is taken.
@@ -128,6 +130,9 @@ private:
     int32_t _Serial_Counter = 0;
     void* _Main_Memory_Handle = nullptr;
     std::vector<void*> _Orphaned_Libraries;
+    // While a library makes its instance: the name reports about that instance use, since the
+    // instance is not registered yet and asking it for its name may throw once more.
+    std::string _Loading_Name;
     // The registry names in use, upper-cased, and the instance of each; kept with
     // Component_List so that a load never rescans the list.
     std::unordered_map<std::string, TComponent*> _Names;

@@ -62,13 +62,16 @@ void TConfigure_Model::Open(TComponent* C, const TComponent_Info* Info, int32_t 
                 Is_Memory = true;
                 Safe_Void(C, [&] { M->Get_Address_Range(Low, High); });
             }
-        const int32_t Count =
-            std::clamp(Safe(C, 0, [&] { return C->Signal_Count(); }), 0, Max_Entries);
+        const int32_t Reported = Safe(C, 0, [&] { return C->Signal_Count(); });
+        const int32_t Count = std::clamp(Reported, 0, Max_Entries);
+        if (Count != Reported)
+            Report_Refused_Answer(C, "reports " + std::to_string(Reported) + " signals; " +
+                                         std::to_string(Count) + " are shown");
         for (int32_t I = 0; I < Count; ++I) {
             tSignal_Box Box;
             Box.Index = I;
-            const char* Name = Safe<const char*>(C, nullptr, [&] { return C->Signal_Name(I); });
-            Box.Name = Name != nullptr ? Name : "";
+            Box.Name =
+                Component_Title(Safe<const char*>(C, nullptr, [&] { return C->Signal_Name(I); }));
             Box.Active_Low = Safe(C, false, [&] { return C->Signal_Active_Low(I); });
             const bool Output = Safe(C, false, [&] { return C->Signal_Out(I); });
             bool State = false;
@@ -138,11 +141,20 @@ void TConditions_Model::Open(TComponent* C) {
         [C](int32_t I) { return C->Get_Exception_Description(I); }};
     const std::array<const std::vector<int32_t>*, 3> Lists = {
         &Record->State_Changes, &Record->Signal_Changes, &Record->Exceptions};
+    static const char* const Page_Items[3] = {"states", "signals", "exceptions"};
     for (size_t Page = 0; Page < Names.size(); ++Page)
-        for (int32_t I = 0; I < Max_Entries; ++I) {
+        for (int32_t I = 0;; ++I) {
             const char* Name = Safe<const char*>(C, nullptr, [&] { return Names[Page](I); });
             if (Name == nullptr) break;
-            _Boxes[Page].push_back({"Break on " + std::string(Name), I, Contains(*Lists[Page], I)});
+            if (I == Max_Entries) {
+                Report_Refused_Answer(C, std::string("names more than ") +
+                                             std::to_string(Max_Entries) + " " + Page_Items[Page] +
+                                             "; the first " + std::to_string(Max_Entries) +
+                                             " are shown");
+                break;
+            }
+            _Boxes[Page].push_back(
+                {"Break on " + Component_Title(Name), I, Contains(*Lists[Page], I)});
         }
 }
 

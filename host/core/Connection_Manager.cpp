@@ -55,11 +55,17 @@ std::vector<tComponent_Row> TConnection_Manager_Model::Read_Links(tLink_Side Sid
     std::vector<tComponent_Row> Rows;
     TComponent* S = Selected_Component();
     if (!Alive(S)) return Rows;
-    for (int32_t I = 0; I < Max_Links; ++I) {
+    for (int32_t I = 0;; ++I) {
         TComponent* L = Safe<TComponent*>(S, nullptr, [&] {
             return Side == tLink_Side::Inputs ? S->Input_Component(I) : S->Output_Component(I);
         });
         if (L == nullptr) break;
+        if (I == Max_Links) {
+            Report_Refused_Answer(S, std::string("lists more than ") + std::to_string(Max_Links) +
+                                         (Side == tLink_Side::Inputs ? " inputs" : " outputs") +
+                                         "; the first " + std::to_string(Max_Links) + " are shown");
+            break;
+        }
         Rows.push_back({Listed_Name(_Registry, L), L});
     }
     return Rows;

@@ -78,20 +78,23 @@ std::string Register_Line(const char* Name, int32_t Size_Bits, const std::vector
     return Line;
 }
 
-void TExecution_Control::Execute() { Run_Master(Mode_Run); }
+bool TExecution_Control::Execute() { return Run_Master(Mode_Run); }
 void TExecution_Control::Step_Over() { Run_Master(Mode_Step_Over); }
 void TExecution_Control::Step_Into() { Run_Master(Mode_Step_Into); }
 
-void TExecution_Control::Run_Master(int Mode) {
+bool TExecution_Control::Run_Master(int Mode) {
     TComponent* Master = _Host.Registry.Master_CPU;
-    if (In_Assembly || In_Execution || Master == nullptr)
-        return;
+    if (In_Assembly || In_Execution || Master == nullptr) return false;
     TCPU* CPU = Safe<TCPU*>(Master, nullptr, [&] { return Master->CPU(); });
-    if (CPU == nullptr)
-        return;
+    if (CPU == nullptr) {
+        // A component that calls itself a CPU but has no CPU to run: said, not ignored.
+        _Host.Dialogs.Show_Message("No CPU to run: " + _Host.Registry.Registry_Name(Master) +
+                                   " has no CPU interface");
+        return false;
+    }
     _Host.Shell.Execution_State_Changed(true);
     In_Execution = true;
-    Safe_Void([&] {
+    Safe_Void(Master, [&] {
         switch (Mode) {
         case Mode_Run: CPU->Run(); break;
         case Mode_Step_Over: CPU->Step(false); break;
@@ -110,6 +113,7 @@ void TExecution_Control::Run_Master(int Mode) {
     }
     if (Idle_Work_Pending())
         _Host.Shell.Schedule_Idle();
+    return true;
 }
 
 void TExecution_Control::Begin_Unowned_Run() {
@@ -184,7 +188,7 @@ bool TExecution_Control::Run_Immediate(const std::string& Line) {
     TComponent* Master = _Host.Registry.Master_CPU;
     if (In_Assembly || In_Execution || Master == nullptr)
         return true;
-    TCPU* CPU = Safe<TCPU*>(nullptr, [&] { return Master->CPU(); });
+    TCPU* CPU = Safe<TCPU*>(Master, nullptr, [&] { return Master->CPU(); });
     if (CPU == nullptr)
         return true;
     auto Current_Address = [&] {

@@ -19,8 +19,9 @@ public:
     explicit TExecution_Control(TVUX32_Host& Host) : _Host(Host) {}
 
     // Run / Step(false) / Step(true) on the master CPU; nothing while an execution or an
-    // assembly is in progress or without a master CPU.
-    void Execute();
+    // assembly is in progress or without a master CPU. Execute is false when nothing ran (a
+    // master without a CPU interface is reported).
+    bool Execute();
     void Step_Over();
     void Step_Into();
     // Stop on the master CPU, if there is one.
@@ -68,7 +69,7 @@ public:
     bool Close_After_Run = false;
 
 private:
-    void Run_Master(int Mode);
+    bool Run_Master(int Mode);
     bool Live_Refresh_Due(uint32_t Now);
     void Refresh_After_Change();
 

@@ -39,6 +39,9 @@ public:
     virtual void Schedule_Idle() {}
     // Execution started (true) or ended: the status field shows "Executing" / "Stopped".
     virtual void Execution_State_Changed(bool) {}
+    // An assembly command started (true: the status field shows "Assembling") or ended (the
+    // field shows the execution state again).
+    virtual void Assembly_State_Changed(bool) {}
     // The views named by the bits are stale.
     virtual void Refresh_Views(unsigned) {}
     // The memory view's settings changed (script display keywords).

@@ -205,8 +205,13 @@ void TOutput_Streamer::Write(const void* Buffer, int32_t Size) {
         return;
     Code_Size += Size;
     const auto* Bytes = static_cast<const uint8_t*>(Buffer);
-    for (int32_t I = 0; I < Size; ++I)
-        _Registry.Write_Memory(Address++, Bytes[I]);
+    for (int32_t I = 0; I < Size; ++I) {
+        const int64_t At = Address++;
+        _Registry.Write_Memory(At, Bytes[I]);
+        if (!On_Read_Back_Failure) continue;
+        uint8_t Back = 0;
+        if (!_Registry.Examine_Memory(At, Back) || Back != Bytes[I]) On_Read_Back_Failure();
+    }
 }
 
 void TOutput_Streamer::Write_Line(const char* Text) {

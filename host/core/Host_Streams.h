@@ -4,6 +4,7 @@
 // memory. Each ends itself in Terminate (or the last Detach).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/Byte_File.h"
@@ -112,7 +113,9 @@ public:
     void Read_Line(void*, int32_t& Size) override { Size = 0; }
     void Seek(int32_t Position) override { Address = Position; }
     int32_t Size() override;
-    // Each byte goes to emulated memory at Address, which advances by one per byte.
+    // Each byte goes to emulated memory at Address, which advances by one per byte. With
+    // On_Read_Back_Failure set, each byte is read back and a byte that did not take (no
+    // memory there, read-only memory) calls it.
     void Write(const void* Buffer, int32_t Size) override;
     // The bytes of Text up to its first carriage return or its end.
     void Write_Line(const char* Text) override;
@@ -121,6 +124,7 @@ public:
 
     int64_t Address = 0;
     int64_t Code_Size = 0;
+    std::function<void()> On_Read_Back_Failure;
 
 private:
     TComponent_Registry& _Registry;

@@ -36,7 +36,7 @@ public:
                 return nullptr;
             }
             TCOM_Debug_Interface* Own =
-                Safe<TCOM_Debug_Interface*>(nullptr, [&] { return C->Debugger(); });
+                Safe<TCOM_Debug_Interface*>(C, nullptr, [&] { return C->Debugger(); });
             if (Own == nullptr) return new TText_Debugger(Name.c_str());
             const char* Title = Safe<const char*>(nullptr, [&] { return Own->Get_Title(); });
             const std::string Text = Name + " = " + (Title != nullptr ? Title : "");

@@ -37,7 +37,7 @@ bool Hex_Address(const std::string& Digits, int64_t& Address) {
 }
 
 TMemory* Memory_Of(TComponent* C) {
-    return C == nullptr ? nullptr : Safe<TMemory*>(nullptr, [&] { return C->Memory(); });
+    return C == nullptr ? nullptr : Safe<TMemory*>(C, nullptr, [&] { return C->Memory(); });
 }
 
 void Range_Of(TMemory* M, int64_t& Low, int64_t& High) {
@@ -331,7 +331,8 @@ bool TMemory_Image_Files::Load_Entries(TComponent* Memory, const tLoad_Request& 
         File_Error(Opened.Code, Request.File);
         return false;
     }
-    TCPU* Processor = CPU == nullptr ? nullptr : Safe<TCPU*>(nullptr, [&] { return CPU->CPU(); });
+    TCPU* Processor =
+        CPU == nullptr ? nullptr : Safe<TCPU*>(CPU, nullptr, [&] { return CPU->CPU(); });
     int64_t PC = 0;
     if (Processor != nullptr)
         PC = Safe<int64_t>(0, [&] { return Processor->Get_Current_Address(0, true); });

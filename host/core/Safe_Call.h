@@ -5,6 +5,7 @@
 //   Safe_Void(C, [&] { C->Set_Up(Text); });             // C named in the message
 //   const int32_t Type = Safe(C, 0, [&] { return C->Component_Type(); });
 #pragma once
+#include <string>
 #include <utility>
 
 #include "component/Boundary_Guard.h"
@@ -16,6 +17,10 @@ class TComponent;
 // process-wide host object sets and clears it).
 void Set_Safe_Call_Host(TUI_Interface* UI);
 TUI_Interface* Safe_Call_Host();
+
+// Tells the user, naming Component, that an answer of it was not taken as given (Text says
+// which and what the host does instead); a warning, not an error.
+void Report_Refused_Answer(TComponent* Component, const std::string& Text) noexcept;
 
 // Runs Body and returns its result; an exception is reported with Component and gives Fallback.
 template <class R, class F>

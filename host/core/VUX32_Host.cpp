@@ -30,6 +30,12 @@ TVUX32_Host::~TVUX32_Host() {
     if (Safe_Call_Host() == &UI) Set_Safe_Call_Host(nullptr);
 }
 
+TVUX_Assembler* TVUX32_Host::New_Master_Assembler() {
+    Registry.Bind_Master_Assembler();
+    // Made by the hook above, always a TVUX_Assembler.
+    return static_cast<TVUX_Assembler*>(Registry.Master_Assembler);
+}
+
 void TVUX32_Host::Start() { Registry.Load_Default_Memory(); }
 
 bool TVUX32_Host::Shutdown() {

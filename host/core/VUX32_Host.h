@@ -15,6 +15,8 @@
 #include "host/core/User_Dialogs.h"
 #include "host/core/VUX32_Interface.h"
 
+class TVUX_Assembler;
+
 struct tHost_Options {
     // Folder searched first for libraries and holding "VUX.cfg"; empty: the program's folder.
     std::string Program_Dir;
@@ -35,6 +37,10 @@ public:
     // Unloads every component (last loaded first) and releases the default memory and the
     // libraries; refused (false) while the CPU runs. Safe to call twice.
     bool Shutdown();
+
+    // A fresh master assembler for the master CPU in place of the old one; null without a
+    // master CPU.
+    TVUX_Assembler* New_Master_Assembler();
 
     // Where bare library names are searched now (the running script's folder included).
     tLibrary_Search Library_Search() const;

@@ -26,11 +26,13 @@
 #include <cstdio>
 
 #include "component/Roles.h"
+#include "host/core/Assembly_Commands.h"
 #include "host/core/Component_Files.h"
 #include "host/core/Memory_Image_Files.h"
 #include "host/core/Memory_Image_Models.h"
 #include "host/core/Profiling.h"
 #include "host/core/Safe_Call.h"
+#include "host/gui/Assembly_Windows.h"
 #include "host/gui/Breakpoint_Dialogs.h"
 #include "host/gui/CPU_View_Panel.h"
 #include "host/gui/Component_Dialogs.h"
@@ -167,9 +169,10 @@ void TMain_Form::Build_Menus() {
     _Components_Separator = Components_Menu->addSeparator();
 
     Assemble_Menu = menuBar()->addMenu("&Assemble");
-    // The assembler arrives later.
-    Not_Yet(Assemble_Menu, "&Assemble");
-    Not_Yet(Assemble_Menu, "Assemble Al&l");
+    Assemble2 = Assemble_Menu->addAction("&Assemble", this, [this] { Assemble2Click(); });
+    Assemble2->setObjectName("Assemble2");
+    AssembleAll1 = Assemble_Menu->addAction("Assemble Al&l", this, [this] { AssembleAll1Click(); });
+    AssembleAll1->setObjectName("AssembleAll1");
 
     Run_Menu = menuBar()->addMenu("&Run");
     Execute1 = Run_Menu->addAction("E&xecute", this, [this] { Execute1Click(); });
@@ -320,6 +323,7 @@ void TMain_Form::Build_Layout() {
     }
     resize(800, 600);
     Build_Debug_Views();
+    Build_Assembly_Windows();
     Add_Register_Breakpoint_Entries(Register_Popup);
 }
 
@@ -622,6 +626,13 @@ void TMain_Form::Execution_State_Changed(bool Executing) {
     Status_Fields[2]->setText(Executing ? "Executing" : "Stopped");
 }
 
+void TMain_Form::Assembly_State_Changed(bool Assembling) {
+    if (Assembling)
+        Status_Fields[2]->setText("Assembling");
+    else
+        Execution_State_Changed(_Host->Execution.In_Execution);
+}
+
 void TMain_Form::Refresh_Views(unsigned Views) {
     if (Views & View_Registers)
         Update_CPU_State();
@@ -678,7 +689,7 @@ void* TMain_Form::Component_Added(TComponent* C, const std::string& Name, TCompo
         Components_Menu->addMenu(M);
     M->clear();
     int32_t Type = 0;
-    Safe_Void([&] { Type = C->Component_Type(); });
+    Safe_Void(C, [&] { Type = C->Component_Type(); });
     M->addAction("&Reset", this, [this, C] { _Host->Execution.Reset(C); });
     if (Type == Component_Type_CPU)
         M->addAction("Res&tart", this, [this, C] { _Host->Execution.Restart(C); });
@@ -726,7 +737,7 @@ void TMain_Form::Component_Removed(TComponent* C, TComponent_Info& Info) {
         Internals_Window->Reset();
     auto Page = _Embedded_Pages.find(C);
     if (Page != _Embedded_Pages.end()) {
-        Safe_Void([&] {
+        Safe_Void(C, [&] {
             if (TUser_Interface* Window = C->User_Interface())
                 Window->Set_Parent_Window(0);
         });
@@ -755,7 +766,7 @@ void TMain_Form::Master_CPU_Changed(TComponent* C) {
     CPU_Status->setEnabled(Have);
     std::vector<std::string> Spaces;
     if (Have)
-        Safe_Void([&] {
+        Safe_Void(C, [&] {
             if (TCPU* CPU = C->CPU())
                 for (int32_t I = 0; I < 64; ++I) {
                     const char* D = CPU->Memory_Space_Description(I, _Host->Registry.Physical_Address);
@@ -779,13 +790,13 @@ void TMain_Form::Toggle_Embed(TComponent* C) {
     if (C == nullptr)
         return;
     TUser_Interface* Window = nullptr;
-    Safe_Void([&] { Window = C->User_Interface(); });
+    Safe_Void(C, [&] { Window = C->User_Interface(); });
     if (Window == nullptr)
         return;
     if (_Host->Registry.Info_Of(C) == nullptr) {
         // A component's child (the Sol-20's screen) is embedded by its parent, not by a page of
         // ours: "Unembed" gives it a window of its own.
-        Safe_Void([&] {
+        Safe_Void(C, [&] {
             if (Window->Get_Parent_Window() != 0) {
                 Window->Set_Parent_Window(0);
                 Window->Set_Hidden(false);
@@ -802,8 +813,9 @@ void TMain_Form::Toggle_Embed(TComponent* C) {
         auto* Layout = new QVBoxLayout(New_Page);
         Layout->setContentsMargins(0, 0, 0, 0);
         const char* Caption = nullptr;
-        Safe_Void([&] { Caption = Window->Get_Caption(); });
-        Page_Control->addTab(New_Page, Caption != nullptr ? QString(Caption) : Q(_Host->Registry.Registry_Name(C)));
+        Safe_Void(C, [&] { Caption = Window->Get_Caption(); });
+        const std::string Title = Component_Title(Caption);
+        Page_Control->addTab(New_Page, Q(Title.empty() ? _Host->Registry.Registry_Name(C) : Title));
         _Embedded_Pages[C] = New_Page;
         Safe_Void(C, [&] { Window->Set_Parent_Window(reinterpret_cast<uintptr_t>(New_Page)); });
         // The component's window fills the page.

@@ -31,6 +31,10 @@ class TDump_Model;
 class TEditor_Window;
 class TVUX_TabSheet;
 class TLoad_Model;
+class TAssembly_Statistics;
+class TError_Dialog;
+class TAssembly_Window_Pair;
+class TAssembly_Commands;
 
 struct tMain_Form_Options {
     std::string Program_Dir;            // empty: the program's folder
@@ -64,6 +68,7 @@ public:
     void Set_Caption(const std::string& Text) override;
     void Schedule_Idle() override;
     void Execution_State_Changed(bool Executing) override;
+    void Assembly_State_Changed(bool Assembling) override;
     void Refresh_Views(unsigned Views) override;
     void Display_Settings_Changed() override;
     void Reopen_Lists_Changed() override;
@@ -104,6 +109,18 @@ public:
     bool Close_Page(TVUX_TabSheet* Page, bool Ask);
     // The status fields and the Edit and Search menus follow the active page.
     void Update_Editor_State();
+
+    // The Assemble menu (Main_Form_Source.cpp): the active page, and every page in order.
+    void Assemble2Click();
+    void AssembleAll1Click();
+    // An entry of the "Errors" window: line Line of the page showing File is selected, the
+    // page comes to the front and takes the focus. Nothing when no page shows File or the
+    // line is not in it.
+    void Error_DialogSelect(const std::string& File, int32_t Line);
+    TAssembly_Statistics* Assembly_Statistics = nullptr;
+    TError_Dialog* Error_Dialog = nullptr;
+    QAction* Assemble2 = nullptr;
+    QAction* AssembleAll1 = nullptr;
 
     // Menu handlers.
     void OpenEmulator1Click();
@@ -259,6 +276,7 @@ private:
     void Later(std::function<void()> Work);
     void Build_Debug_Views();
     void Build_Source_Menus();
+    void Build_Assembly_Windows();
     // Asks for each modified page before the window closes; false when cancelled.
     bool Ask_Before_Close();
     // Every page's file enters the source reopen list; the pages no longer report to us.
@@ -276,6 +294,8 @@ private:
     std::map<TComponent*, QWidget*> _Embedded_Pages;
     std::unique_ptr<TDump_Model> _Dump_Model;
     std::unique_ptr<TLoad_Model> _Load_Model;
+    std::unique_ptr<TAssembly_Window_Pair> _Assembly_Windows;
+    std::unique_ptr<TAssembly_Commands> _Assembly;
     bool _Shown_Once = false;
     bool _Close_Requested = false;
     bool _Closed = false;

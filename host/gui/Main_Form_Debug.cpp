@@ -147,7 +147,7 @@ void Open_Watch_Model(TNew_Watch_Model& Model, TVUX32_Host& Host) {
     TAssembler_Context* Context = nullptr;
     if (TComponent* Master = Host.Registry.Master_CPU)
         if (TComponent_Info* Info = Host.Registry.Info_Of(Master))
-            Context = static_cast<TAssembler_Context*>(Info->Assembler_Context);
+            Context = Info->Assembler_Context.get();
     const TDisplay_Settings& D = Host.Display;
     Model.Open(D.Number_Base(), D.Low_Physical_Address, D.High_Physical_Address, Context);
 }

@@ -12,8 +12,10 @@
 #include <filesystem>
 
 #include "editor/gui/Editor_Window.h"
+#include "host/core/Assembly_Commands.h"
 #include "host/core/CPU_Views.h"
 #include "host/core/Host_Streams.h"
+#include "host/gui/Assembly_Windows.h"
 #include "host/gui/Main_Form.h"
 #include "host/gui/VUX_TabSheet.h"
 
@@ -112,6 +114,9 @@ void TMain_Form::Update_Editor_State() {
     const bool Any = Page_Control != nullptr && !Source_Pages().empty();
     if (SaveAll1 != nullptr) SaveAll1->setEnabled(Any);
     if (CloseAll1 != nullptr) CloseAll1->setEnabled(Any);
+    // A page without an editor (the disassembly, an embedded window) has nothing to assemble.
+    if (Assemble2 != nullptr) Assemble2->setEnabled(Have);
+    if (AssembleAll1 != nullptr) AssembleAll1->setEnabled(Any);
 }
 
 TEditor_Window* TMain_Form::Source_New() {
@@ -209,11 +214,14 @@ bool TMain_Form::Close_Page(TVUX_TabSheet* Page, bool Ask) {
 }
 
 void TMain_Form::Source_Close() {
+    // The page may be the one being read.
+    if (_Host->Execution.In_Assembly) return;
     TEditor_Window* W = Active_Editor();
     if (W != nullptr) Close_Page(qobject_cast<TVUX_TabSheet*>(W->parentWidget()), true);
 }
 
 void TMain_Form::Source_Close_All() {
+    if (_Host->Execution.In_Assembly) return;
     for (TVUX_TabSheet* P : Source_Pages())
         if (!Close_Page(P, true)) break;
 }
@@ -279,4 +287,57 @@ bool TMain_Form::Show_Source_Line(const std::string& File, int32_t Line, bool Br
 TCOM_Stream* TMain_Form::Editor_Stream_For(const std::string& Name) {
     TVUX_TabSheet* Page = Source_Page_For(Name);
     return Page != nullptr ? new TEditor_Streamer(*Page->Editor) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Assembling the pages
+
+namespace {
+
+// A page is assembled under its file name; a page never saved under its caption.
+TAssembly_Source Source_Of(const QTabWidget& Pages, TVUX_TabSheet* Page) {
+    TEditor_Window* W = Page->Editor;
+    std::string Name = W->File_Name;
+    if (W->New_File) {
+        const int Index = Pages.indexOf(Page);
+        if (Index >= 0) Name = Pages.tabText(Index).toStdString();
+    }
+    return TAssembly_Source{Name, W};
+}
+
+} // namespace
+
+void TMain_Form::Build_Assembly_Windows() {
+    Assembly_Statistics = new TAssembly_Statistics(this);
+    Error_Dialog = new TError_Dialog(this);
+    Error_Dialog->On_Select = [this](const std::string& File, int32_t Line) {
+        Error_DialogSelect(File, Line);
+    };
+    _Assembly_Windows =
+        std::make_unique<TAssembly_Window_Pair>(*Assembly_Statistics, *Error_Dialog);
+    _Assembly = std::make_unique<TAssembly_Commands>(*_Host, *_Assembly_Windows);
+}
+
+void TMain_Form::Assemble2Click() {
+    TEditor_Window* W = Active_Editor();
+    if (W == nullptr || !_Assembly->Can_Start()) return;
+    _Assembly->Assemble(Source_Of(*Page_Control, qobject_cast<TVUX_TabSheet*>(W->parentWidget())));
+}
+
+void TMain_Form::AssembleAll1Click() {
+    if (!_Assembly->Can_Start()) return;
+    std::vector<TAssembly_Source> Sources;
+    for (TVUX_TabSheet* P : Source_Pages())
+        Sources.push_back(Source_Of(*Page_Control, P));
+    _Assembly->Assemble_All(Sources);
+}
+
+void TMain_Form::Error_DialogSelect(const std::string& File, int32_t Line) {
+    TVUX_TabSheet* Page = Source_Page_For(File);
+    if (Page == nullptr || Line < 1 || Line > Page->Editor->Max_Line()) return;
+    Page_Control->setCurrentWidget(Page);
+    Page->Editor->Select_Line(Line);
+    Focus_Main();
+    Page->Editor->setFocus();
+    Update_Editor_State();
 }

@@ -234,6 +234,32 @@ TEST(Master_Backpatch, Sizes_Are_Clamped_To_One_To_Eight_Bytes) {
     Source->Terminate();
 }
 
+// Several sources assembled into one run are backpatched together: what each left
+// unresolved is reported under its own file, not under the one assembled last.
+TEST(Master_Backpatch, Each_Source_Of_A_Run_Names_Its_Own_Unresolved_Symbols) {
+    TVUX_Assembler Assembler(nullptr, nullptr);
+    TText_Assembler_Status Status("one.asm");
+    auto* Image = new TImage_Stream();
+    Image->Attach();
+    auto* First = new TCOM_String_Stream(" DW MISSING1\nA1 EQU LATER1\n .END\n");
+    Assembler.Assemble(First, Image, nullptr, &Status);
+    Status.Set_Filename("two.asm");
+    auto* Second = new TCOM_String_Stream("\n\n DW MISSING2\nA2 EQU LATER2\n .END\n");
+    Assembler.Assemble(Second, Image, nullptr, &Status);
+    Assembler.Backpatch(&Status, Image);
+    std::vector<std::string> Messages;
+    for (const auto& M : Status.Messages())
+        Messages.push_back(M.Formatted);
+    EXPECT_THAT(Messages, testing::UnorderedElementsAre(
+                              "one.asm:2: error: Could not resolve symbol A1",
+                              "two.asm:4: error: Could not resolve symbol A2",
+                              "one.asm:1: error: Undefined symbol MISSING1 referenced",
+                              "two.asm:3: error: Undefined symbol MISSING2 referenced"));
+    Image->Detach();
+    First->Terminate();
+    Second->Terminate();
+}
+
 struct TEvaluation_Case {
     const char* Setup; // statements assembled first (no CPU)
     const char* Expression;

@@ -70,8 +70,10 @@ private:
 class TRecording_UI final : public TBase_UI_Interface {
 public:
     std::vector<std::string> Errors, Traces;
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
+    std::vector<TComponent*> Named; // the component each error names
+    void Log_Error(TComponent* Component, const char* Text, int32_t Severity) override {
         Errors.push_back(std::to_string(Severity) + " " + Text);
+        Named.push_back(Component);
     }
     void Log_Trace(TComponent*, const char* Text) override { Traces.push_back(Text); }
 };
@@ -202,6 +204,7 @@ TEST(Device_Component, A_Read_Answer_Goes_To_Outputs_Then_Inputs_Even_Past_A_Fai
     EXPECT_EQ(Journal, (std::vector<std::string>{"out:16=65", "out2:16=65", "in:16=65"}));
     ASSERT_EQ(UI.Errors.size(), 1u);
     EXPECT_NE(UI.Errors[0].find("listener broke"), std::string::npos) << UI.Errors[0];
+    EXPECT_EQ(UI.Named[0], &Out); // the peer that threw, not the device that answered
     Journal.clear();
     D.Send_To_Peers(3, 1, 1, IO_Type_Port);
     EXPECT_EQ(Journal, (std::vector<std::string>{"in:3=1", "out:3=1", "out2:3=1"}));

@@ -99,13 +99,24 @@ TEST_F(Reader_Cuts, A_Component_Restore_Of_A_Cut_File_Changes_Nothing_And_Says_S
             << Last_Message();
         const std::string Whole = Read_File(File);
         ASSERT_FALSE(Whole.empty());
-        // Changed after the save, so that a restore which changed anything shows.
+        // Changed after the save, so that a restore which changed anything shows: the bytes
+        // a contents file holds, and what a state file holds (the latency of a memory or a
+        // display, the 8080's registers).
         uint8_t Other = 0x99;
-        if (C->CPU() != nullptr)
+        if (C->CPU() != nullptr) {
             C->CPU()->Set_Current_Address(0, true, 0x4321);
-        else
+        } else {
             C->Deposit(Address + 1, 8, &Other, true);
+            // The Sol-20 board's state is that of its display.
+            TComponent* Holder = C;
+            for (int32_t I = 0; TComponent* Child = C->Child_Component(I); ++I)
+                if (Child->Component_Type() == Component_Type_Screen) Holder = Child;
+            Holder->Set_Read_Latency(Holder->Get_Read_Latency() + 1);
+        }
         const std::string Before = Saved(C, Case.State);
+        if (Case.State) {
+            ASSERT_NE(Before, Whole) << "the state did not change after its save";
+        }
         for (size_t Length = 0; Length < Whole.size(); ++Length) {
             Scratch.Write("cut.vux_file", Whole.substr(0, Length));
             Dialogs.Messages.clear();

@@ -1,7 +1,11 @@
 // Every save of the workbench tried on a full and on a read-only disk: the old file stays byte
 // for byte, no temporary file is left, the user is told the file's name and the reason, and
 // nothing is lost in memory.
+//
+// Built a second time with VUX_SAVES_WRITE_IN_PLACE, the file code writes every save over its
+// old file in place; the table then proves it can fail: on a full disk each row must.
 #include <QApplication>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +77,18 @@ struct tSave_Row {
     std::string Script;
     std::function<std::string(tWorkbench&, const std::string& Path)> Save;
     std::function<void(tWorkbench&, const std::string& Path)> Still_Whole;
+    // Tapes and printer files are written where they lie by nature (a recording goes on where
+    // the tape stands, a printout is added to): no replacement to take away from them.
+    bool Written_In_Place = false;
 };
+
+#ifdef VUX_SAVES_WRITE_IN_PLACE
+constexpr bool Saves_Write_In_Place = true;
+const char Vuxasm_Program[] = "/vuxasm_in_place";
+#else
+constexpr bool Saves_Write_In_Place = false;
+const char Vuxasm_Program[] = "/vuxasm";
+#endif
 
 // An old file of exactly one page: a write that adds to it needs space the full disk lacks.
 const std::string Old_Bytes = [] {
@@ -91,7 +106,7 @@ const char Display_Script[] = "LOAD \"Teglo.DLL\" /NAME=VDM\n";
 std::string Vuxasm(tWorkbench& W, const std::string& Options) {
     const std::string Source = W.Good.Path + "/prog.asm";
     const std::string Command =
-        std::string(VUX_BIN_DIR) + "/vuxasm " + Options + " '" + Source + "' 2>&1";
+        std::string(VUX_BIN_DIR) + Vuxasm_Program + " " + Options + " '" + Source + "' 2>&1";
     std::string Output;
     if (std::FILE* Pipe = popen(Command.c_str(), "r")) {
         char Buffer[512];
@@ -216,7 +231,8 @@ std::vector<tSave_Row> Save_Rows() {
                         while (W.Tape.Data_Available())
                             Played.push_back(static_cast<char>(W.Tape.Read_Byte(Error)));
                         EXPECT_EQ(Played, Old_Bytes);
-                    }});
+                    },
+                    true});
     Rows.push_back({"printer file", "printer.txt", "",
                     [](tWorkbench&, const std::string& Path) {
                         TPrinter_File Printer;
@@ -228,7 +244,7 @@ std::vector<tSave_Row> Save_Rows() {
                         }
                         return Error;
                     },
-                    No_State});
+                    No_State, true});
     return Rows;
 }
 
@@ -243,12 +259,28 @@ bool Names_The_Reason(const std::string& Told, tDisk_Fault Fault) {
     return false;
 }
 
+// The row's save tried in Folder on the bad disk, and what must hold afterwards; Entries are
+// the folder's files before the save.
+void Check_Row(const tSave_Row& Row, tWorkbench& W, const std::string& Folder, tDisk_Fault Fault,
+               const std::vector<std::string>& Entries) {
+    const std::string Path = Folder + "/" + Row.File;
+    const std::string Told = Row.Save(W, Path);
+    EXPECT_NE(Told.find(Path), std::string::npos) << "the file is not named: " << Told;
+    EXPECT_TRUE(Names_The_Reason(Told, Fault)) << "no reason given: " << Told;
+    EXPECT_TRUE(disk_fault::Read(Path) == Old_Bytes) << "the old file changed";
+    std::vector<std::string> After = disk_fault::Entries(Folder);
+    After.erase(std::remove(After.begin(), After.end(), ".filler"), After.end());
+    EXPECT_EQ(After, Entries) << "a temporary file was left";
+    Row.Still_Whole(W, Path);
+}
+
 class Save_On_Bad_Disk : public ::testing::TestWithParam<tDisk_Fault> {};
 
 TEST_P(Save_On_Bad_Disk, Keeps_The_Old_File_And_Says_Why) {
     const tDisk_Fault Fault = GetParam();
     std::vector<std::string> Skipped;
     for (const tSave_Row& Row : Save_Rows()) {
+        if (Saves_Write_In_Place && Row.Written_In_Place) continue;
         SCOPED_TRACE(Row.Name + " on a " + Disk_Fault_Name(Fault) + " disk");
         std::unique_ptr<tWorkbench> W;
         std::vector<std::string> Entries;
@@ -262,15 +294,25 @@ TEST_P(Save_On_Bad_Disk, Keeps_The_Old_File_And_Says_Why) {
                 Entries = disk_fault::Entries(Folder);
             },
             [&](const std::string& Folder) {
-                const std::string Path = Folder + "/" + Row.File;
-                const std::string Told = Row.Save(*W, Path);
-                EXPECT_NE(Told.find(Path), std::string::npos) << "the file is not named: " << Told;
-                EXPECT_TRUE(Names_The_Reason(Told, Fault)) << "no reason given: " << Told;
-                EXPECT_TRUE(disk_fault::Read(Path) == Old_Bytes) << "the old file changed";
-                std::vector<std::string> After = disk_fault::Entries(Folder);
-                After.erase(std::remove(After.begin(), After.end(), ".filler"), After.end());
-                EXPECT_EQ(After, Entries) << "a temporary file was left";
-                Row.Still_Whole(*W, Path);
+                if (!Saves_Write_In_Place) {
+                    Check_Row(Row, *W, Folder, Fault, Entries);
+                    W.reset();
+                    return;
+                }
+                // Written in place, the row must catch it.
+                ::testing::TestPartResultArray Caught;
+                {
+                    ::testing::ScopedFakeTestPartResultReporter Catch(
+                        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                        &Caught);
+                    Check_Row(Row, *W, Folder, Fault, Entries);
+                }
+                EXPECT_GT(Caught.size(), 0) << "the row held although the save wrote in place";
+                if (Caught.size() > 0) {
+                    const std::string First = Caught.GetTestPartResult(0).message();
+                    std::printf("%s: fails when written in place: %s\n", Row.Name.c_str(),
+                                First.substr(0, First.find('\n')).c_str());
+                }
                 W.reset();
             });
         if (!Skip.empty()) Skipped.push_back(Row.Name + ": " + Skip);
@@ -278,10 +320,16 @@ TEST_P(Save_On_Bad_Disk, Keeps_The_Old_File_And_Says_Why) {
     if (!Skipped.empty()) GTEST_SKIP() << Skipped.front();
 }
 
+#ifdef VUX_SAVES_WRITE_IN_PLACE
+// Only a full disk shows a save written in place: a read-only one refuses the opening too.
+INSTANTIATE_TEST_SUITE_P(Written_In_Place, Save_On_Bad_Disk, ::testing::Values(tDisk_Fault::Full),
+                         [](const ::testing::TestParamInfo<tDisk_Fault>&) { return "Full"; });
+#else
 INSTANTIATE_TEST_SUITE_P(Disks, Save_On_Bad_Disk,
                          ::testing::Values(tDisk_Fault::Full, tDisk_Fault::Read_Only),
                          [](const ::testing::TestParamInfo<tDisk_Fault>& Info) {
                              return Info.param == tDisk_Fault::Full ? "Full" : "Read_Only";
                          });
+#endif
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "editor/gui/Editor_Window.h"
 #include "editor/gui/Search_Forms.h"
 #include "foundation/Error_Facility.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -189,13 +190,16 @@ TEST_F(Window_Fixture, A_Failed_Save_Keeps_The_Old_File_And_The_Edits) {
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(Folder), {}).size(), 1u)
         << "no temporary file is left behind";
 
-    // A folder the program may not write to; root writes anywhere, so only others see it.
-    if (geteuid() != 0) {
-        fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder the program may not write to. Root writes anywhere: it tries as the user nobody,
+    // who may read the folder but not write to it.
+    fs::permissions(Folder, geteuid() == 0 ? fs::perms(0755)
+                                           : fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string Refused = Run_Unprivileged([&] {
         EXPECT_FALSE(W->Save_File());
         EXPECT_EQ(Read_Bytes(P), "old\r\n");
         EXPECT_TRUE(W->Modified());
-    }
+    });
+    if (!Refused.empty()) GTEST_SKIP() << "the read-only folder is not tried: " << Refused;
 }
 
 TEST_F(Window_Fixture, Pasted_Text_Splits_At_Every_Line_End_And_Copies_Back_With_CR_LF) {

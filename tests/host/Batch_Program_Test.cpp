@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <sstream>
+
 #include "host/core/Batch_Run.h"
 
 #include "tests/host/Host_Test_Support.h"
@@ -152,6 +154,75 @@ TEST_F(Batch_Program_Test, A_Latin1_Name_In_A_Script_Is_Quoted_As_Written) {
     const tRun R = Run("--batch @latin.vux", Scratch.Path);
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Err, "vux32: Cannot find component N\xC3\xA4ME\n");
+}
+
+// A component that misbehaves in every slot, in each of its ways, loaded, connected (which asks
+// for its window to be embedded), run and unloaded by a script through vux32 itself: vux32
+// ends by itself with its documented status, each throw is one message naming the component,
+// and absurd answers are refused rather than trusted.
+TEST_F(Batch_Program_Test, A_Component_Misbehaving_In_Every_Slot_Leaves_vux32_Up) {
+    if (!Have_Machine() || !Have_Plugin("Throwing_Component.so"))
+        GTEST_SKIP() << "VUXMemory.so, I8080.so or Throwing_Component.so not built";
+    for (const char* Mode : {"THROW", "NULL", "ABSURD"}) {
+        SCOPED_TRACE(Mode);
+        const std::string M = Mode;
+        Scratch.Write("probe.vux", "LOAD Throwing_Component /NAME=GONE \"" + M +
+                                       "\"\n"
+                                       "LOAD Throwing_Component /NAME=PROBE \"" +
+                                       M +
+                                       "\"\n"
+                                       "LOAD I8080 /NAME=CPU\n"
+                                       "CONNECT CPU PROBE\nCONNECT PROBE CPU\nCONNECT GONE PROBE\n"
+                                       "DISCONNECT GONE PROBE\nUNLOAD GONE\nRUN\n");
+        const tRun R = Run("--batch --seconds 0.3 --registers --disassembly 2 --print-memory 0,4 "
+                           "@probe.vux",
+                           Scratch.Path);
+        // The throws are errors reported: status 1, and the end-of-run printout still comes.
+        EXPECT_EQ(R.Status, 1) << R.Err.substr(0, 4000);
+        EXPECT_EQ(R.Out.rfind("CPU", 0), 0u) << R.Out.substr(0, 2000);
+        // The CPU ran on its own (the probe answers every bus cycle, or throws and ends it).
+        if (M != "THROW") {
+            EXPECT_NE(R.Err.find("vux32: stopped after 0.3 seconds\n"), std::string::npos) << R.Err;
+        }
+        std::istringstream Lines(R.Err);
+        for (std::string Line; std::getline(Lines, Line);) {
+            EXPECT_LT(Line.size(), 2000u) << "an absurd text is cut: " << Line.substr(0, 200);
+            if (Line.find("thrown from") == std::string::npos) continue;
+            EXPECT_TRUE(Line.rfind("vux32: GONE: ", 0) == 0 ||
+                        Line.rfind("vux32: PROBE: ", 0) == 0 ||
+                        Line.rfind("vux32: I8080: ", 0) == 0)
+                << Line;
+            // Once its set-up has chosen another way, the component no longer throws.
+            if (M != "THROW") {
+                bool Before_Set_Up = false;
+                for (const char* Slot :
+                     {"Initialize", "Set_Tag", "Set_Parent", "Name", "Get_Parent"})
+                    Before_Set_Up =
+                        Before_Set_Up || Line.ends_with(std::string("thrown from ") + Slot);
+                EXPECT_TRUE(Before_Set_Up) << Line;
+            }
+        }
+    }
+}
+
+// The same component claiming to be a CPU, so that it is the master the script's RUN runs:
+// without a CPU interface (null, or thrown) nothing runs, vux32 says so and ends with status 1.
+TEST_F(Batch_Program_Test, A_Master_CPU_Without_A_CPU_Interface_Is_Reported_Not_Run) {
+    if (!Have_Machine() || !Have_Plugin("Throwing_Component.so"))
+        GTEST_SKIP() << "VUXMemory.so, I8080.so or Throwing_Component.so not built";
+    for (const char* Mode : {"NULL", "ABSURD"}) {
+        SCOPED_TRACE(Mode);
+        Scratch.Write("fake.vux", std::string("LOAD Throwing_Component /NAME=FAKE \"") + Mode +
+                                      " CPU\"\nLOAD \"VUXMemory.dll\" /NAME=RAM \"RANGE=0-FF\"\n"
+                                      "CONNECT FAKE RAM\nRUN\n");
+        const tRun R =
+            Run("--batch --seconds 5 --registers --disassembly 2 @fake.vux", Scratch.Path);
+        EXPECT_EQ(R.Status, 1) << R.Err;
+        EXPECT_NE(R.Err.find("vux32: No CPU to run: FAKE has no CPU interface\n"),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_EQ(R.Err.find("stopped after"), std::string::npos) << R.Err;
+    }
 }
 
 // Starts vux32 in the background and waits until it catches SIGINT and SIGTERM.

@@ -390,21 +390,16 @@ protected:
             GTEST_SKIP() << "I8080.so not built";
         Host.Start();
         ASSERT_TRUE(Host.Script.Open_Emulator(Scratch.Write("cpu.vux", "LOAD I8080 /NAME=CPU\n")));
-        Context.Add_Mapping("hello.asm", 0, 6);
         Info = Host.Registry.Info_Of(Host.Registry.Master_CPU);
         ASSERT_NE(Info, nullptr);
-        Info->Assembler_Context = &Context;
-    }
-    void TearDown() override {
-        if (Info != nullptr)
-            Info->Assembler_Context = nullptr;
+        Info->Assembler_Context.reset(new TAssembler_Context);
+        Info->Assembler_Context->Add_Mapping("hello.asm", 0, 6);
     }
 
     TRecording_Dialogs Dialogs;
     TSource_Shell Shell;
     TScratch_Folder Scratch;
     TVUX32_Host Host;
-    TAssembler_Context Context;
     TComponent_Info* Info = nullptr;
     TCPU_Views Views{Host};
 };
@@ -440,7 +435,7 @@ TEST_F(CPU_Views_Source_Test, Map_Source_Keeps_The_Disassembly_In_Front_Unless_F
     }
 
     // No line for the address: the shell is not asked and the disassembly comes forward.
-    Info->Assembler_Context = nullptr;
+    Info->Assembler_Context.reset();
     Shell.Shown.clear();
     EXPECT_TRUE(Views.Map_Source(true, false));
     EXPECT_TRUE(Shell.Shown.empty());

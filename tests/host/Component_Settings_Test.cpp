@@ -4,6 +4,7 @@
 // and their levels, and break conditions that stop a run.
 #include "tests/host/Host_Test_Support.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -370,6 +371,58 @@ TEST_F(Hello_Machine_Test, Break_On_Errors_Of_The_Master_CPU_Stops_The_Run) {
     Shell.Event_Passes = 0;
     Host.Execution.Execute();
     EXPECT_EQ(Shell.Event_Passes, 3);
+}
+
+// A component whose counts are absurd (2^31-1 signals, names and links without end, names of
+// 64 KiB) and one whose texts are all null: the dialogs' lists stop at their bound with one
+// message naming the component, names are cut, and null names end a list or read as empty.
+class Misbehaving_Component_Test : public THost_Test {};
+
+TEST_F(Misbehaving_Component_Test,
+       Absurd_Counts_Are_Bounded_With_A_Message_And_Null_Texts_End_Lists) {
+    ASSERT_TRUE(Run_Script("LOAD Throwing_Component /NAME=ODD \"ABSURD\"\n"
+                           "LOAD Throwing_Component /NAME=BLANK \"NULL\"\n"));
+    TComponent* Odd = Host.Registry.Find_Component("ODD");
+    TComponent* Blank = Host.Registry.Find_Component("BLANK");
+    ASSERT_NE(Odd, nullptr);
+    ASSERT_NE(Blank, nullptr);
+    const auto Said = [&](const std::string& Text) {
+        return std::count(Dialogs.Messages.begin(), Dialogs.Messages.end(), Text);
+    };
+
+    Dialogs.Messages.clear();
+    TConfigure_Model Configure;
+    Configure.Open(Odd, Host.Registry.Info_Of(Odd), 16);
+    EXPECT_EQ(Configure.Signals.size(), 4096u);
+    EXPECT_EQ(Configure.Signals[0].Name.size(), Max_Component_Title);
+    EXPECT_EQ(Said("ODD: reports 2147483647 signals; 4096 are shown"), 1);
+
+    TConditions_Model Conditions(Host.Registry);
+    Conditions.Open(Odd);
+    for (tCondition_Page Page :
+         {tCondition_Page::States, tCondition_Page::Signals, tCondition_Page::Exceptions}) {
+        ASSERT_EQ(Conditions.Boxes(Page).size(), 4096u);
+        EXPECT_EQ(Conditions.Boxes(Page)[0].Caption.size(), 9 + Max_Component_Title);
+    }
+    EXPECT_EQ(Said("ODD: names more than 4096 states; the first 4096 are shown"), 1);
+    EXPECT_EQ(Said("ODD: names more than 4096 exceptions; the first 4096 are shown"), 1);
+
+    TConnection_Manager_Model Links(Host.Registry);
+    Links.Open(Odd);
+    ASSERT_EQ(Links.Selected_Component(), Odd);
+    EXPECT_EQ(Links.Links(tLink_Side::Inputs).size(), 4096u);
+    EXPECT_EQ(Said("ODD: lists more than 4096 inputs; the first 4096 are shown"), 1);
+    EXPECT_EQ(Said("ODD: lists more than 4096 outputs; the first 4096 are shown"), 1);
+
+    // Null texts: no signals, no names, no links, and nothing to say.
+    Dialogs.Messages.clear();
+    Configure.Open(Blank, Host.Registry.Info_Of(Blank), 16);
+    EXPECT_TRUE(Configure.Signals.empty());
+    Conditions.Open(Blank);
+    EXPECT_TRUE(Conditions.Boxes(tCondition_Page::States).empty());
+    Links.Open(Blank);
+    EXPECT_TRUE(Links.Links(tLink_Side::Outputs).empty());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front();
 }
 
 } // namespace

@@ -17,29 +17,6 @@ namespace {
 // The real default memory and 8080 take the program.
 class Host_Assembly_Test : public THost_Test {};
 
-// The data records of an Intel HEX file as (address, byte) pairs.
-std::vector<std::pair<int64_t, uint8_t>> Read_Hex(const std::string& Name) {
-    std::vector<std::pair<int64_t, uint8_t>> Bytes;
-    std::ifstream In(Name);
-    std::string Line;
-    int64_t Base = 0;
-    auto Byte_At = [&](size_t I) { return std::stoi(Line.substr(I, 2), nullptr, 16); };
-    while (std::getline(In, Line)) {
-        if (Line.size() < 11 || Line[0] != ':')
-            continue;
-        const int Count = Byte_At(1);
-        const int64_t Offset = (Byte_At(3) << 8) | Byte_At(5);
-        const int Type = Byte_At(7);
-        if (Type == 4)
-            Base = static_cast<int64_t>((Byte_At(9) << 8) | Byte_At(11)) << 16;
-        if (Type != 0)
-            continue;
-        for (int I = 0; I < Count; ++I)
-            Bytes.emplace_back(Base + Offset + I, static_cast<uint8_t>(Byte_At(9 + 2 * I)));
-    }
-    return Bytes;
-}
-
 TEST_F(Host_Assembly_Test, Master_CPU_Gets_A_Master_Assembler_And_Loses_It_On_Unload) {
     if (!Have_Plugin("I8080.so"))
         GTEST_SKIP() << "I8080.so not built";

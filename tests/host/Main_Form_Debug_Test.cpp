@@ -210,14 +210,14 @@ TEST_F(Main_Form_Debug_Test, Enter_Watch_Dialog_Rules) {
     Run_Hello();
     // A symbol of the last assembly gives address and size; a number outside the bounds or a
     // refused key keeps OK disabled.
-    TAssembler_Context Context;
+    TComponent_Info* Info = Form->Host().Registry.Info_Of(Form->Host().Registry.Master_CPU);
+    ASSERT_NE(Info, nullptr);
+    Info->Assembler_Context.reset(new TAssembler_Context);
+    TAssembler_Context& Context = *Info->Assembler_Context;
     TSymbol_Slot& Slot = Context.New_Slot("MSG");
     Slot.Own.Address = 0x12;
     Slot.Own.Size = 13;
     Context.Symbol_Table.Add("MSG", 0x12, 0, 0, 13, &Slot);
-    TComponent_Info* Info = Form->Host().Registry.Info_Of(Form->Host().Registry.Master_CPU);
-    ASSERT_NE(Info, nullptr);
-    Info->Assembler_Context = &Context;
     Form->Host().Display.Set_High(0xFFFF);
     When_Dialog_Opens<TNew_Watch_Dialog>([](TNew_Watch_Dialog* D) {
         EXPECT_FALSE(D->OK_Button()->isEnabled());
@@ -240,7 +240,7 @@ TEST_F(Main_Form_Debug_Test, Enter_Watch_Dialog_Rules) {
         QTest::keyClick(D->Address_Edit, Qt::Key_Return); // now it does
     });
     Form->AddWatch1->trigger();
-    Info->Assembler_Context = nullptr;
+    Info->Assembler_Context.reset();
     EXPECT_EQ(Lines(Form->Watch_List), std::vector<std::string>{"12:  57202C4F4C4C4548 00444C524F "});
 
     // Without symbols a key that is no digit of the base beeps and stays out.

@@ -333,6 +333,48 @@ TEST_F(Main_Form_Test, Embed_Takes_A_Screen_Window_Into_A_Page_And_Back) {
     EXPECT_TRUE(Form->Host().Registry.Component_List.empty());
 }
 
+// A component asks for its window to be embedded when it is connected to, and then answers with
+// null texts or absurd sizes, handles and a caption of 64 KiB: the page comes with the script's
+// CONNECT and goes with its UNLOAD, its title is the component's name or a cut caption, and the
+// window stays up.
+TEST_F(Main_Form_Test, A_Misbehaving_Window_Is_Embedded_And_Released_By_A_Script) {
+    auto Form = Make_Form();
+    const int Pages = Form->Page_Control->count();
+    Dialogs.Default_Answer = tAnswer::No; // each script runs over what is loaded
+    for (const char* Mode : {"THROW", "NULL", "ABSURD"}) {
+        SCOPED_TRACE(Mode);
+        Dialogs.Messages.clear();
+        Open(*Form, Scratch.Write("window.vux",
+                                  std::string("LOAD Throwing_Component /NAME=WIN \"") + Mode +
+                                      "\"\nLOAD Probe_Device /NAME=DEV\n"
+                                      "CONNECT DEV WIN\n"));
+        if (std::string(Mode) == "THROW") {
+            // No window to embed: the page is never made.
+            EXPECT_EQ(Form->Page_Control->count(), Pages);
+            EXPECT_FALSE(Dialogs.Messages.empty());
+            Open(*Form, Scratch.Write("unload.vux", "UNLOAD WIN\nUNLOAD DEV\n"));
+            // A probe peer that asks the thrower for its name lets that throw out of its own
+            // slot, and is named for it.
+            for (const std::string& M : Dialogs.Messages)
+                EXPECT_TRUE(M.rfind("WIN: ", 0) == 0 || M.ends_with("thrown from Name")) << M;
+            continue;
+        }
+        ASSERT_EQ(Form->Page_Control->count(), Pages + 1);
+        const QString Title = Form->Page_Control->tabText(Pages);
+        EXPECT_EQ(Form->Page_Control->currentIndex(), Pages);
+        if (std::string(Mode) == "NULL")
+            EXPECT_EQ(Title, "WIN");
+        else
+            EXPECT_TRUE(Title.size() > 0 && Title.size() <= 255) << "an absurd caption is cut";
+        Open(*Form, Scratch.Write("unload.vux", "UNLOAD WIN\nUNLOAD DEV\n"));
+        QTest::qWait(20);
+        EXPECT_EQ(Form->Page_Control->count(), Pages);
+        for (const std::string& M : Dialogs.Messages)
+            EXPECT_EQ(M.rfind("WIN: ", 0), 0u) << M.substr(0, 300);
+    }
+    EXPECT_TRUE(Form->isVisible());
+}
+
 } // namespace
 
 // Faults a user met in the main window.

@@ -353,4 +353,18 @@ TEST_F(Registry_Test, The_View_Bounds_Follow_The_Master_CPU_Unless_HIGH_Was_Give
     }
 }
 
+// Names and window captions from components: null is empty, an absurdly long one is cut to
+// what a menu or tab can show, and never inside a UTF-8 character.
+TEST(Component_Title, Null_Is_Empty_And_Long_Texts_Are_Cut_At_A_Character) {
+    EXPECT_EQ(Component_Title(nullptr), "");
+    EXPECT_EQ(Component_Title("SOL20"), "SOL20");
+    const std::string Exact(Max_Component_Title, 'a');
+    EXPECT_EQ(Component_Title(Exact.c_str()), Exact);
+    const std::string Long(64 * 1024, 'W');
+    EXPECT_EQ(Component_Title(Long.c_str()), std::string(Max_Component_Title, 'W'));
+    // A two-byte character across the limit goes whole.
+    const std::string Straddling = std::string(Max_Component_Title - 1, 'a') + "\xC3\xA4" + "z";
+    EXPECT_EQ(Component_Title(Straddling.c_str()), std::string(Max_Component_Title - 1, 'a'));
+}
+
 } // namespace

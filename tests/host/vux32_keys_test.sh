@@ -4,36 +4,7 @@
 # "a", tab, "b", CR, LF. Usage: vux32_keys_test.sh VUX32
 set -euo pipefail
 vux32=$1
-work=$(mktemp -d /tmp/vux32_keys_XXXXXX)
-pids=()
-# vux32 ends before its display, and writes its settings as it ends: the folder goes only once
-# every process has ended (at most 10 s each, then it is killed).
-cleanup() {
-  local i p
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    p=${pids[i]}
-    kill "$p" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number, and the server ready before the program starts.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Wait: until a window with the exact title exists (at most 20 s), prints its id.
-wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
-}
+source "$(dirname "$0")/xvfb_session.sh"
 
 (cd "$work" && VUX_CONFIG="$work/VUX.cfg" exec "$vux32") >"$work/vux32.log" 2>&1 &
 pids+=($!)

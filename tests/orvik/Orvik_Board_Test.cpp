@@ -10,6 +10,7 @@
 #include "Test_Support.h"
 #include "foundation/Streams.h"
 #include "tests/support/Disk_Fault.h"
+#include "tests/support/Unprivileged.h"
 
 namespace orvik_test {
 namespace {
@@ -324,16 +325,23 @@ TEST_F(Board, A_Missing_Or_Unreadable_Tape_File_Gives_Its_Message_And_Nothing_El
          "File not found: " + Scratch.Path + "/no/such/folder.tap"},
         {Unreadable, false, "File access denied: " + Unreadable},
     };
-    if (geteuid() != 0) Cases.push_back({Locked, false, "File access denied: " + Locked});
-    for (const tCase& C : Cases) {
+    const auto Check = [&](const tCase& C) {
         Host.Errors.clear();
         EXPECT_FALSE(System().Load_Tape(1, C.File, C.Create));
         EXPECT_EQ(Host.Errors, std::vector<std::string>{C.Message});
         EXPECT_EQ(System().Tape(1).File_Name(), Good) << "the transport keeps its tape";
         EXPECT_EQ(Form().Tape_File[0]->text().toStdString(), "&File... " + Good);
-    }
+    };
+    for (const tCase& C : Cases)
+        Check(C);
     EXPECT_FALSE(std::filesystem::exists(Scratch.Path + "/missing.tap"));
     EXPECT_EQ(In(0xFB), 'G');
+    // Root opens any file: the locked tape is tried by an ordinary user, who needs a way in.
+    chmod(Scratch.Path.c_str(), 0711);
+    const std::string Refused = Run_Unprivileged([&] {
+        Check({Locked, false, "File access denied: " + Locked});
+    });
+    if (!Refused.empty()) GTEST_SKIP() << "the locked tape is not tried: " << Refused;
 }
 
 // The tape lies on a read-only disk, which holds for root as well.
