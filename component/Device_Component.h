@@ -25,6 +25,7 @@
 // defaults of TBase_Component.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct tDevice_Description {
     int32_t Invalid_Component = Base_Code_Invalid_Component;     // connecting null
     int32_t Component_Not_Found = Base_Code_Component_Not_Found; // disconnecting a stranger
     tPeers Peers = tPeers::Many;
+    // The device neither answers memory-space reads nor looks at memory-space writes: it
+    // offers the direct view (component/Direct_View.h) and answers Absent everywhere, so that
+    // a CPU it is connected to can still read and write the memory lent to it directly.
+    bool Memory_Space_Unused = false;
 };
 
 // Success is code 0 in every device's table.
@@ -85,9 +90,19 @@ public:
     void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Trace(bool Value) override { _Trace = Value; }
     void Set_Write_Latency(int32_t Value) override { _Write_Latency = Value; }
+    // A view request gets Absent when Memory_Space_Unused() says so; every other call is
+    // TBase_Component's.
+    tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
+    bool Support_Feature(int32_t ID) override;
 
     // Declared after every slot, so that it shifts none of them. Terminate deletes through it.
     virtual ~TDevice_Component() = default;
+    // Called after every connect or disconnect (whether it changed a list or not), for a
+    // device that keeps something derived from its peers. Not a slot: declared after them.
+    virtual void Peers_Changed() {}
+    // Whether the device leaves the memory space alone (the description's word, unless the
+    // device knows better at run time). Its answer must not change while the device lives.
+    virtual bool Memory_Space_Unused() const { return _Description.Memory_Space_Unused; }
 
     // The host services given to Initialize (null before).
     TUI_Interface* UI() const { return _UI; }
@@ -118,17 +133,48 @@ protected:
     // Emulated time for a bus access: Block(this, Latency) on the host's clock, if any.
     void Block_For(int32_t Latency);
     // Answers a bus read: Write(Address, Value, Size, IO_Type) on every output, then every
-    // input. The lists are copied first: a receiver may connect or disconnect meanwhile, and
-    // one receiver's failure does not keep the others from hearing the answer.
-    void Answer_Read(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
+    // input. A receiver may connect or disconnect meanwhile: the answer goes on to the peers
+    // there were when it began (the list it walks is kept until the answer ends, see
+    // tListeners), and one receiver's failure (reported under its own name) does not keep
+    // the others from hearing it.
+    [[gnu::always_inline]] void Answer_Read(int64_t Address, int32_t Value, int32_t Size,
+                                            int32_t IO_Type) {
+        Write_To(&tListeners::Answer_Order, Address, Value, Size, IO_Type);
+    }
     // The same write to every input, then every output (what a keyboard sends).
-    void Send_To_Peers(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
+    void Send_To_Peers(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) {
+        Write_To(&tListeners::Send_Order, Address, Value, Size, IO_Type);
+    }
+
+private:
+    // Who hears what this device puts on the bus, in both orders. Rebuilt (never changed in
+    // place) when a peer list changes, so that a bus answer walks it without a copy; one
+    // replaced while answers are under way is kept until a later change made while none is.
+    struct tListeners {
+        std::vector<TComponent*> Answer_Order; // outputs, then inputs
+        std::vector<TComponent*> Send_Order;   // inputs, then outputs
+    };
+    [[gnu::always_inline]] void Write_To(std::vector<TComponent*> tListeners::*Order,
+                                         int64_t Address, int32_t Value, int32_t Size,
+                                         int32_t IO_Type) {
+        const std::vector<TComponent*>& Peers = _Listening->*Order;
+        ++_Answering;
+        for (TComponent* C : Peers) {
+            // The guard written out (a memory answers every CPU read through this loop). What
+            // a receiver throws is reported under the receiver's name: it is the one at fault.
+            try {
+                C->Write(Address, Value, Size, IO_Type);
+            } catch (...) {
+                Report_Caught_Exception(_UI, C, tGuard_Site::current());
+            }
+        }
+        --_Answering;
+    }
+    void Listeners_Changed();
 
 private:
     tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component);
     tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component);
-    void Write_To(const std::vector<TComponent*>& Peers, int64_t Address, int32_t Value,
-                  int32_t Size, int32_t IO_Type);
 
     const tDevice_Description _Description;
     TUI_Interface* _UI = nullptr;
@@ -140,4 +186,9 @@ private:
     bool _Trace = false;
     bool _Profiling = false;
     std::vector<TComponent*> _Inputs, _Outputs;
+    static const tListeners No_Listeners;
+    const tListeners* _Listening = &No_Listeners; // the newest of _Listener_Lists
+    std::vector<std::unique_ptr<const tListeners>> _Listener_Lists;
+    int32_t _Answering = 0;           // answers under way (a receiver may answer back)
+    const uint64_t _View_Changes = 0; // Absent everywhere stays true: never advances
 };

@@ -6,7 +6,6 @@
 
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
-#include "component/Peer_List.h"
 #include "foundation/Debug_Tree.h"
 #include "foundation/Error_Facility.h"
 
@@ -46,8 +45,6 @@ constexpr uint16_t State_Signature = 0x8080;
 constexpr uint8_t State_Subsignature = 'C';
 constexpr uint8_t State_Version = 1;
 constexpr int State_Record_Size = 24;
-
-tUEC Code(int32_t C) { return {VUX_Library_Facility, C}; }
 
 bool Same_Text(const char* A, const char* B) {
     if (!A || !B) return false;
@@ -146,7 +143,7 @@ public:
 
     bool Big_Endian() override { return false; }
     tUEC Cancel_Breakpoint(int64_t Address, int32_t, bool) override {
-        return _Owner.Guard(Code(I8080_Code_No_Match),
+        return _Owner.Guard(_Owner.Code(I8080_Code_No_Match),
                             [&] { return _Owner.Cancel_Breakpoint(Address); });
     }
     tUEC Clear_Internal_Watchpoint(int64_t Address, bool Memory, int32_t Access) override {
@@ -154,7 +151,7 @@ public:
     }
     int32_t Default_Base() override { return 16; }
     tUEC Disassemble(int64_t Address, int32_t Radix, int32_t Count, TCOM_Stream* Stream) override {
-        return _Owner.Guard(Code(I8080_Code_Invalid_Range),
+        return _Owner.Guard(_Owner.Code(I8080_Code_Invalid_Range),
                             [&] { return _Owner.Disassemble(Address, Radix, Count, Stream); });
     }
     int32_t Facility_Code() override { return VUX_Library_Facility; }
@@ -196,7 +193,7 @@ public:
         _Owner.Guard_Void([&] { _Owner.Run_From_Stream(Stream); });
     }
     tUEC Set_Breakpoint(int64_t Address, int32_t, bool) override {
-        return _Owner.Guard(Code(I8080_Code_Invalid_Range),
+        return _Owner.Guard(_Owner.Code(I8080_Code_Invalid_Range),
                             [&] { return _Owner.Set_Breakpoint(Address); });
     }
     void Set_Clock_Speed(int32_t Value) override { _Owner.Set_Clock_Speed(Value); }
@@ -253,6 +250,7 @@ void TI8080_Component_Bus::Forget_Views() {
     Read_Page.fill(nullptr);
     Write_Page.fill(nullptr);
     Ask_First.fill(Direct);
+    Lent_Pages = 0;
     for (TWatch& W : Watches)
         W.Seen = *W.Changes;
 }
@@ -290,6 +288,14 @@ void TI8080_Component_Bus::Write_First(uint16_t Address, uint8_t Value) {
         Store(Address, Value, IO_Type_Memory);
 }
 
+bool TI8080_Component_Bus::Lends_Nothing() {
+    if (!Direct) return true;
+    if (Lent_Pages != 0) return false;
+    for (int Page = 0; Page < Page_Count; ++Page)
+        if (Ask_First[size_t(Page)]) Fill(Page);
+    return Lent_Pages == 0;
+}
+
 // Asks every peer in bus order about the page. Reads stop at the first peer
 // that answers, so only the peers before the owner must hold nothing there;
 // writes reach every peer, so all the others must.
@@ -317,22 +323,24 @@ void TI8080_Component_Bus::Fill(int Page) {
     }
     Read_Page[size_t(Page)] = Bytes;
     Write_Page[size_t(Page)] = Writable ? Bytes : nullptr;
+    if (Bytes != nullptr) ++Lent_Pages;
 }
 
 void TI8080_Component::Core_Halted() {
     _Attention = true;
-    if (_UI) _UI->State_Change_Notice(this, 0, true);
+    if (UI()) UI()->State_Change_Notice(this, 0, true);
 }
 
 void TI8080_Component::Core_Interrupt_Enable(bool On) {
     Update_Attention();
-    if (_UI) _UI->Signal_Change_Notice(this, I8080_Signal_INTE, On);
+    if (UI()) UI()->Signal_Change_Notice(this, I8080_Signal_INTE, On);
 }
 
 // ---------------------------------------------------------------- life
 
 TI8080_Component::TI8080_Component(int32_t Serial_Number)
-    : _Serial_Number(Serial_Number), _CPU_Role(std::make_unique<TCPU_Role>(*this)),
+    : TDevice_Component(Serial_Number, I8080_Description),
+      _CPU_Role(std::make_unique<TCPU_Role>(*this)),
       _Profiler_Role(std::make_unique<TProfiler_Role>(*this)) {
     _Mnemonic_Counts.assign(size_t(I8080_Mnemonic_Count()), 0);
 }
@@ -340,20 +348,9 @@ TI8080_Component::TI8080_Component(int32_t Serial_Number)
 TI8080_Component::~TI8080_Component() = default;
 
 tUEC TI8080_Component::Initialize(TUI_Interface* UI) {
-    _UI = UI;
-    _Read_Latency = _Write_Latency = 0;
+    const tUEC Result = TDevice_Component::Initialize(UI);
     Update_Attention();
-    return Code(0);
-}
-
-tUEC TI8080_Component::Terminate() {
-    TBase_Component::Terminate();
-    delete this;
-    return Code(0);
-}
-
-void TI8080_Component::Log(const std::string& Text, int32_t Severity) {
-    if (_UI) _UI->Log_Error(this, Text.c_str(), Severity);
+    return Result;
 }
 
 TCPU* TI8080_Component::CPU() { return _CPU_Role.get(); }
@@ -361,55 +358,11 @@ TProfiler* TI8080_Component::Profiler() { return _Profiler_Role.get(); }
 
 // ---------------------------------------------------------------- connections
 
-void TI8080_Component::Rebuild_Bus_Peers() {
-    std::vector<TComponent*> Peers = _Outputs;
-    for (TComponent* C : _Inputs)
+void TI8080_Component::Peers_Changed() {
+    std::vector<TComponent*> Peers = Outputs();
+    for (TComponent* C : Inputs())
         if (std::find(Peers.begin(), Peers.end(), C) == Peers.end()) Peers.push_back(C);
     _Bus.Set_Peers(std::move(Peers));
-}
-
-namespace {
-tUEC Connect(std::vector<TComponent*>& List, TComponent* C) {
-    return Peer_List::Add(List, C, true, Code(0), Code(I8080_Code_Invalid_Component));
-}
-tUEC Disconnect(std::vector<TComponent*>& List, TComponent* C) {
-    return Peer_List::Remove_First(List, C, Code(0), Code(I8080_Code_Component_Not_Found));
-}
-} // namespace
-
-tUEC TI8080_Component::Connect_Input(TComponent* Component) {
-    return Guard(Code(I8080_Code_Invalid_Component), [&] {
-        const tUEC Result = Connect(_Inputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Connect_Output(TComponent* Component) {
-    return Guard(Code(I8080_Code_Invalid_Component), [&] {
-        const tUEC Result = Connect(_Outputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Disconnect_Input(TComponent* Component) {
-    return Guard(Code(I8080_Code_Component_Not_Found), [&] {
-        const tUEC Result = Disconnect(_Inputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-tUEC TI8080_Component::Disconnect_Output(TComponent* Component) {
-    return Guard(Code(I8080_Code_Component_Not_Found), [&] {
-        const tUEC Result = Disconnect(_Outputs, Component);
-        Rebuild_Bus_Peers();
-        return Result;
-    });
-}
-TComponent* TI8080_Component::Input_Component(int32_t Index) {
-    return Peer_List::At(_Inputs, Index);
-}
-TComponent* TI8080_Component::Output_Component(int32_t Index) {
-    return Peer_List::At(_Outputs, Index);
 }
 
 uint8_t TI8080_Component::Peek(uint16_t Address) {
@@ -556,7 +509,7 @@ void TI8080_Component::Set_Clock_Speed(int32_t Value) {
 // ---------------------------------------------------------------- execution
 
 void TI8080_Component::Update_Attention() {
-    _Hooks = _Trace || _Profiling || _Breakpoint_Count > 0 || _Any_Register_Watch ||
+    _Hooks = Tracing() || Profiling() || _Breakpoint_Count > 0 || _Any_Register_Watch ||
              _Port_Watch_Count > 0 || _Step_Over.Active;
     _Attention =
         _Stop_Requested || _Hooks || _Core.R.Halted || (_Int_Request && _Core.R.Int_Enable);
@@ -570,7 +523,7 @@ void TI8080_Component::Stop() {
 void TI8080_Component::Leave_Halt() {
     if (!_Core.R.Halted) return;
     _Core.R.Halted = false;
-    if (_UI) _UI->State_Change_Notice(this, 0, false);
+    if (UI()) UI()->State_Change_Notice(this, 0, false);
 }
 
 void TI8080_Component::Halt() {
@@ -582,7 +535,7 @@ void TI8080_Component::Halt() {
 void TI8080_Component::Restart() {
     const bool Was_Halted = _Core.R.Halted;
     _Core.Reset();
-    if (Was_Halted && _UI) _UI->State_Change_Notice(this, 0, false);
+    if (Was_Halted && UI()) UI()->State_Change_Notice(this, 0, false);
     Update_Attention();
 }
 
@@ -693,7 +646,7 @@ void TI8080_Component::Execute(bool Skip_First_Breakpoint) {
         }
         Now = TClock::now();
         if (Now >= Next_Idle && !_Stop_Requested) {
-            if (_UI) _UI->Idle(this);
+            if (UI()) UI()->Idle(this);
             Next_Idle = TClock::now() + Idle_Interval;
         }
     }
@@ -703,12 +656,14 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
                                  bool Skip_First_Breakpoint) {
     TI8080_Registers& R = _Core.R;
     _Bus.Check_Views(); // the host may have changed any peer since the last slice
+    const bool Bus_Only = _Bus.Lends_Nothing();
     while (R.Cycles < Slice_End && !_Stop_Requested) {
         if (!_Attention) {
             // The fast loop: nothing to watch, no interrupt due.
-            do
-                _Core.Step();
-            while (!_Attention && R.Cycles < Slice_End);
+            if (Bus_Only)
+                Fast_Loop_On_Bus(Slice_End);
+            else
+                Fast_Loop_On_Map(Slice_End);
             continue;
         }
         if (R.Halted) {
@@ -720,6 +675,22 @@ void TI8080_Component::Run_Slice(uint64_t Slice_End, uint64_t First_Cycles,
         }
         Slow_Step(!(Skip_First_Breakpoint && R.Cycles == First_Cycles));
     }
+}
+
+void TI8080_Component::Fast_Loop_On_Map(uint64_t Slice_End) {
+    do
+        _Core.Step();
+    while (!_Attention && _Core.R.Cycles < Slice_End);
+}
+
+void TI8080_Component::Fast_Loop_On_Bus(uint64_t Slice_End) {
+    // The same CPU (the same registers) over the bus alone. Local, so that the compiler knows
+    // no call-out can move its references.
+    TI8080_Bus_Only Plain_Bus{_Bus};
+    TI8080_Core<TI8080_Bus_Only, TI8080_Registers&> Core(Plain_Bus, _Core.R);
+    do
+        Core.Step();
+    while (!_Attention && Core.R.Cycles < Slice_End);
 }
 
 // One instruction with everything the fast loop leaves out: interrupts,
@@ -735,11 +706,9 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     if (_Int_Request && R.Int_Enable) {
         const bool Was_Halted = R.Halted;
         if (_Core.Interrupt(_Rst_Vector)) {
-            if (Was_Halted && _UI) _UI->State_Change_Notice(this, 0, false);
-            if (_Trace && _UI)
-                _UI->Log_Trace(this, ("interrupt: RST " + std::to_string(_Rst_Vector) + "  " +
-                                      Register_Text(R))
-                                         .c_str());
+            if (Was_Halted && UI()) UI()->State_Change_Notice(this, 0, false);
+            if (Tracing())
+                Trace("interrupt: RST " + std::to_string(_Rst_Vector) + "  " + Register_Text(R));
             return;
         }
     }
@@ -749,7 +718,7 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     }
     const uint16_t PC = R.PC;
     if (Check_Breakpoint && _Breakpoint_Count > 0 && _Breakpoints[PC]) {
-        if (!_UI || _UI->Breakpoint_Notice(PC, true, 0, this)) {
+        if (!UI() || UI()->Breakpoint_Notice(PC, true, 0, this)) {
             Stop();
             return;
         }
@@ -760,42 +729,42 @@ void TI8080_Component::Hooked_Step(bool Check_Breakpoint) {
     }
     const uint8_t Bytes[3] = {Peek(PC), Peek(uint16_t(PC + 1)), Peek(uint16_t(PC + 2))};
     _Core.Step();
-    if (_Profiling) {
+    if (Profiling()) {
         ++_Mnemonic_Counts[size_t(I8080_Mnemonic_Index(Bytes[0]))];
         if (!_Address_Counts.empty()) ++_Address_Counts[PC];
     }
-    if (_Trace) Trace_Instruction(PC, Bytes);
+    if (Tracing()) Trace_Instruction(PC, Bytes);
     if (_Any_Register_Watch) Report_Register_Watch(Bytes[0]);
     if (_Port_Watch_Count > 0) Report_Port_Watch(Bytes[0], Bytes[1]);
     if (_Step_Over.Active && R.PC == _Step_Over.Return_PC && R.SP == _Step_Over.SP) Stop();
 }
 
 void TI8080_Component::Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]) {
-    if (!_UI) return;
+    if (!UI()) return;
     std::string Line = I8080_Listing_Line(Address, Bytes, 16);
     if (Line.size() < 36) Line.resize(36, ' ');
     Line += Register_Text(_Core.R);
-    _UI->Log_Trace(this, Line.c_str());
+    UI()->Log_Trace(this, Line.c_str());
 }
 
 void TI8080_Component::Report_Register_Watch(uint8_t Opcode) {
     const TI8080_Register_Use Use = I8080_Register_Use(Opcode);
     for (int32_t I = 0; I < I8080_Register_Count; ++I) {
         const int32_t Access = _Register_Watch[I];
-        if (!Access || !_UI) continue;
+        if (!Access || !UI()) continue;
         const uint16_t Covers = Registers[I].Core_Registers;
         if ((Access & Access_Read) && (Use.Reads & Covers))
-            _UI->Watchpoint_Notice(I, Access_Read, 0, this, false, true, false);
+            UI()->Watchpoint_Notice(I, Access_Read, 0, this, false, true, false);
         if ((Access & Access_Write) && (Use.Writes & Covers))
-            _UI->Watchpoint_Notice(I, Access_Write, 0, this, false, true, false);
+            UI()->Watchpoint_Notice(I, Access_Write, 0, this, false, true, false);
     }
 }
 
 // IN and OUT are the only port accesses; the port is the second byte.
 void TI8080_Component::Report_Port_Watch(uint8_t Opcode, uint8_t Port) {
     const int32_t Access = Opcode == 0xDB ? Access_Read : Opcode == 0xD3 ? Access_Write : 0;
-    if (Access && (_Port_Watch[Port] & Access) && _UI)
-        _UI->Watchpoint_Notice(Port, Access, 0, this, false, false, true);
+    if (Access && (_Port_Watch[Port] & Access) && UI())
+        UI()->Watchpoint_Notice(Port, Access, 0, this, false, false, true);
 }
 
 // The code of the stream stands at the current address for as long as
@@ -843,7 +812,7 @@ void TI8080_Component::Run_From_Stream(TCOM_Stream* Stream) {
         Core.Step();
         if ((++Count & 0xFFFF) == 0 && TClock::now() >= Next_Idle) {
             _Core.R = Core.R; // consistent while the host looks
-            if (_UI) _UI->Idle(this);
+            if (UI()) UI()->Idle(this);
             _Bus.Check_Views();
             Core.R = _Core.R;
             Next_Idle = TClock::now() + Idle_Interval;
@@ -924,7 +893,7 @@ tUEC TI8080_Component::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Ac
 }
 
 void TI8080_Component::Set_Trace(bool Value) {
-    _Trace = Value;
+    TDevice_Component::Set_Trace(Value);
     Update_Attention();
 }
 
@@ -933,7 +902,7 @@ void TI8080_Component::Set_Trace(bool Value) {
 void TI8080_Component::Set_Profiling(bool On, bool) {
     Guard_Void([&] {
         if (On && _Address_Counts.empty()) _Address_Counts.assign(0x10000, 0);
-        _Profiling = On;
+        TDevice_Component::Set_Profiling(On, false);
         Update_Attention();
     });
 }
@@ -1021,7 +990,7 @@ tUEC TI8080_Component::Save_State(TCOM_Stream* Stream) {
     Header.Version = State_Version;
     Header.VUX_Type = uint8_t(Component_Type_CPU);
     Header.Stamp = State_Record_Size;
-    const TState_File_Sub_Header Sub{VUX_Library_Facility, _Serial_Number};
+    const TState_File_Sub_Header Sub{VUX_Library_Facility, Serial_Number()};
     const TI8080_Registers& R = _Core.R;
     uint8_t Record[State_Record_Size] = {R.A, R.F, R.B, R.C, R.D, R.E, R.H, R.L};
     Put16(Record + 8, R.SP);
@@ -1078,8 +1047,8 @@ tUEC TI8080_Component::Restore_State(TCOM_Stream* Stream) {
         const bool Halt_Changed = R.Halted != _Core.R.Halted;
         _Core.R = R;
         _Int_Request = Record[15];
-        if (_UI && Inte_Changed) _UI->Signal_Change_Notice(this, I8080_Signal_INTE, R.Int_Enable);
-        if (_UI && Halt_Changed) _UI->State_Change_Notice(this, 0, R.Halted);
+        if (UI() && Inte_Changed) UI()->Signal_Change_Notice(this, I8080_Signal_INTE, R.Int_Enable);
+        if (UI() && Halt_Changed) UI()->State_Change_Notice(this, 0, R.Halted);
         Update_Attention();
         return Code(0);
     });

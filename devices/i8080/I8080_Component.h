@@ -7,8 +7,8 @@
 #pragma once
 #include "I8080_Core.h"
 
-#include "component/Boundary_Guard.h"
 #include "component/Component.h"
+#include "component/Device_Component.h"
 #include "component/Direct_View.h"
 #include "component/Roles.h"
 #include "component/UI_Interface.h"
@@ -16,7 +16,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class TI8080_Component;
@@ -53,24 +52,34 @@ struct TI8080_Component_Bus {
         uint64_t Seen = 0;
     };
     std::vector<TWatch> Watches; // the counters of the peers that answered, once each
+    int Lent_Pages = 0;          // pages of the map that read directly
 
     explicit TI8080_Component_Bus(TI8080_Component* The_Owner) : Owner(The_Owner) {
         Ask_First.fill(Direct);
     }
 
-    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
+    // A bus read: the first peer that owns the address answers through Write.
+    [[gnu::always_inline]] uint8_t Bus_Read(int64_t Address, int32_t IO_Type) {
         Pending_Address = Address;
         Pending_IO_Type = IO_Type;
         Latch = -1;
         for (TComponent* Peer : Peers)
             if (Peer->Read(Address, 8, IO_Type)) break;
         Pending_Address = -1;
-        Check_Views();
         return Latch < 0 ? 0xFF : uint8_t(Latch); // nobody owns it: the bus floats high
     }
-    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+    [[gnu::always_inline]] void Bus_Write(int64_t Address, uint8_t Value, int32_t IO_Type) {
         for (TComponent* Peer : Peers)
             Peer->Write(Address, Value, 8, IO_Type);
+    }
+    // The same, followed by the look at the peers' counters the map needs.
+    [[gnu::always_inline]] uint8_t Request(int64_t Address, int32_t IO_Type) {
+        const uint8_t Value = Bus_Read(Address, IO_Type);
+        Check_Views();
+        return Value;
+    }
+    [[gnu::always_inline]] void Store(int64_t Address, uint8_t Value, int32_t IO_Type) {
+        Bus_Write(Address, Value, IO_Type);
         Check_Views();
     }
     // The bus path stays inline as it was without the direct path; only the
@@ -102,6 +111,9 @@ struct TI8080_Component_Bus {
             if (*W.Changes != W.Seen) return Forget_Views();
     }
     void Forget_Views();
+    // True when no page of the map is lent, after asking the peers about every page not yet
+    // asked: then a slice runs on the bus alone (TI8080_Bus_Only) with no map to consult.
+    bool Lends_Nothing();
     // New peers: nothing known about them yet.
     void Set_Peers(std::vector<TComponent*> New_Peers);
     void Set_Direct(bool On);
@@ -111,6 +123,23 @@ private:
     [[gnu::noinline]] void Write_First(uint16_t Address, uint8_t Value);
     void Fill(int Page);
     void Watch(const uint64_t* Changes);
+};
+
+// The same bus with the map left out: every access is a bus access. The counters are not
+// looked at either; the slice that runs on it ends within a millisecond, and the next one
+// looks at them before it chooses its bus.
+struct TI8080_Bus_Only {
+    TI8080_Component_Bus& Bus;
+    [[gnu::always_inline]] uint8_t Read(uint16_t Address) {
+        return Bus.Bus_Read(Address, IO_Type_Memory);
+    }
+    [[gnu::always_inline]] void Write(uint16_t Address, uint8_t Value) {
+        Bus.Bus_Write(Address, Value, IO_Type_Memory);
+    }
+    uint8_t In(uint8_t Port) { return Bus.Bus_Read(Port, IO_Type_Port); }
+    void Out(uint8_t Port, uint8_t Value) { Bus.Bus_Write(Port, Value, IO_Type_Port); }
+    void Halt() { Bus.Halt(); }
+    void Interrupt_Enable(bool On) { Bus.Interrupt_Enable(On); }
 };
 
 // Codes of this library's table (the common component table and one more).
@@ -147,54 +176,43 @@ enum : int32_t {
 // Signal numbers.
 enum : int32_t { I8080_Signal_INT, I8080_Signal_INTE, I8080_Signal_Count };
 
-class TI8080_Component final : public TBase_Component {
+inline constexpr tDevice_Description I8080_Description = {
+    .Name = "I8080",
+    .Type = Component_Type_CPU,
+    .Facility = VUX_Library_Facility,
+    .Invalid_Component = I8080_Code_Invalid_Component,
+    .Component_Not_Found = I8080_Code_Component_Not_Found,
+    .Peers = tPeers::Once};
+
+class TI8080_Component final : public TDevice_Component {
 public:
     explicit TI8080_Component(int32_t Serial_Number);
-    virtual ~TI8080_Component();
+    ~TI8080_Component() override;
+    // The bus's peers follow the input and output lists.
+    void Peers_Changed() override;
 
     // What the core's HLT and INTE changes mean for the component.
     void Core_Halted();
     void Core_Interrupt_Enable(bool On);
 
     // TComponent
-    int32_t Facility_Code() override { return VUX_Library_Facility; }
     tUEC Initialize(TUI_Interface* UI) override;
-    tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
     tUEC Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    int32_t Component_Type() override { return Component_Type_CPU; }
-    tUEC Connect_Input(TComponent* Component) override;
-    tUEC Connect_Output(TComponent* Component) override;
     TCPU* CPU() override;
     TCOM_Debug_Interface* Debugger() override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
-    tUEC Disconnect_Input(TComponent* Component) override;
-    tUEC Disconnect_Output(TComponent* Component) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
-    TComponent* Get_Parent() override { return _Parent; }
-    bool Get_Profiling() override { return _Profiling; }
-    int32_t Get_Read_Latency() override { return _Read_Latency; }
     bool Get_Signal(const char* Name, bool& State) override;
     const char* Get_State_Name(int32_t Index) override;
-    intptr_t Get_Tag() override { return _Tag; }
-    bool Get_Trace() override { return _Trace; }
-    int32_t Get_Write_Latency() override { return _Write_Latency; }
-    TComponent* Input_Component(int32_t Index) override;
-    const char* Name() override { return "I8080"; }
-    TComponent* Output_Component(int32_t Index) override;
     TProfiler* Profiler() override;
     void Reset() override;
     tUEC Restore_State(TCOM_Stream* Stream) override;
     tUEC Save_State(TCOM_Stream* Stream) override;
-    void Set_Parent(TComponent* Component) override { _Parent = Component; }
     void Set_Profiling(bool On, bool Children) override;
-    void Set_Read_Latency(int32_t Value) override { _Read_Latency = Value; }
     void Set_Signal(const char* Name, bool State) override;
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Trace(bool Value) override;
     void Set_Up(const char* P) override;
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    void Set_Write_Latency(int32_t Value) override { _Write_Latency = Value; }
     int32_t Signal_Count() override { return I8080_Signal_Count; }
     const char* Signal_Name(int32_t Index) override;
     bool Signal_Out(int32_t Index) override;
@@ -236,18 +254,6 @@ public:
 
     // A byte of memory read without bus side effects (Examine on the peers).
     uint8_t Peek(uint16_t Address);
-    TUI_Interface* UI() const { return _UI; }
-
-    // The boundary guard for this CPU and its roles: what a call threw (its own code's, or a
-    // peer's on the bus) is reported through the host, naming this CPU.
-    template <class R, class F>
-    R Guard(R Fallback, F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
-        return Guarded(_UI, this, std::move(Fallback), std::forward<F>(Body), Where);
-    }
-    template <class F>
-    void Guard_Void(F&& Body, const tGuard_Site& Where = tGuard_Site::current()) noexcept {
-        Guarded_Void(_UI, this, std::forward<F>(Body), Where);
-    }
 
 private:
     friend struct TI8080_Component_Bus;
@@ -258,21 +264,17 @@ private:
     void Update_Attention();
     void Execute(bool Skip_First_Breakpoint);
     void Run_Slice(uint64_t Slice_End, uint64_t First_Cycles, bool Skip_First_Breakpoint);
+    // The fast loop: instructions until the slice ends or something needs attention. On the
+    // map of lent pages, or, in a slice in which no page is lent, the same CPU over the bus
+    // alone with no page tests at all. Apart, so that each is compiled for its own loop.
+    [[gnu::noinline]] void Fast_Loop_On_Map(uint64_t Slice_End);
+    [[gnu::noinline]] void Fast_Loop_On_Bus(uint64_t Slice_End);
     void Slow_Step(bool Check_Breakpoint);
     void Hooked_Step(bool Check_Breakpoint);
     void Report_Register_Watch(uint8_t Opcode);
     void Report_Port_Watch(uint8_t Opcode, uint8_t Port);
     void Trace_Instruction(uint16_t Address, const uint8_t Bytes[3]);
     void Leave_Halt();
-    void Rebuild_Bus_Peers();
-    void Log(const std::string& Text, int32_t Severity);
-
-    int32_t _Serial_Number;
-    TUI_Interface* _UI = nullptr;
-    TComponent* _Parent = nullptr;
-    intptr_t _Tag = 0;
-    int32_t _Read_Latency = 0, _Write_Latency = 0;
-    std::vector<TComponent*> _Inputs, _Outputs;
 
     TI8080_Component_Bus _Bus{this};
     TI8080_Core<TI8080_Component_Bus> _Core{_Bus};
@@ -291,8 +293,6 @@ private:
 
     // Debugging aids; _Hooks tells whether any of them is on.
     bool _Hooks = false;
-    bool _Trace = false;
-    bool _Profiling = false;
     std::vector<uint8_t> _Breakpoints; // one byte per address, allocated on first use
     int _Breakpoint_Count = 0;
     int32_t _Register_Watch[I8080_Register_Count] = {}; // access bits per register

@@ -47,11 +47,15 @@ inline constexpr std::array<uint8_t, 256> I8080_SZP = [] {
 //   void Out(uint8_t Port, uint8_t Value);
 //   void Halt();                               HLT has just executed
 //   void Interrupt_Enable(bool On);            INTE has just changed
-template <class TBus> class TI8080_Core {
+//
+// TRegister_File is TI8080_Registers, or TI8080_Registers& for a second core
+// that runs on another core's registers (the same CPU over another bus).
+template <class TBus, class TRegister_File = TI8080_Registers> class TI8080_Core {
 public:
-    TI8080_Registers R;
+    TRegister_File R;
 
     explicit TI8080_Core(TBus& Bus) : _Bus(Bus) {}
+    TI8080_Core(TBus& Bus, TI8080_Registers& Shared) : R(Shared), _Bus(Bus) {}
 
     // The 8080's reset line clears PC and INTE and leaves the halt state; the
     // other registers keep what they held.

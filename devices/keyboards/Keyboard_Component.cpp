@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "component/Direct_View.h"
 #include "component/UI_Interface.h"
 
 // --- keyboard role -----------------------------------------------------------------------
@@ -145,8 +146,8 @@ tUEC TKeyboard_Component::Deposit(int64_t Address, int32_t Size, void* Buffer, b
     return Code(Keyboard_Success);
 }
 tUEC TKeyboard_Component::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
-    if (!_Family.Fills_Storage_Slots)
-        return TBase_Component::Examine(Address, Size, Buffer, Memory);
+    if (!_Family.Fills_Storage_Slots || Direct_View_Request_Of(Size, Buffer, Memory) != nullptr)
+        return TDevice_Component::Examine(Address, Size, Buffer, Memory);
     return Code(Keyboard_Success);
 }
 tUEC TKeyboard_Component::Save_Contents(TCOM_Stream* Stream) {

@@ -67,6 +67,10 @@ public:
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
+    // Only a family with a set-up display looks at memory-space writes.
+    bool Memory_Space_Unused() const override {
+        return !(_Family.Fills_Storage_Slots && _Family.Display_Width > 0);
+    }
     tUEC Save_Contents(TCOM_Stream* Stream) override;
     tUEC Restore_Contents(TCOM_Stream* Stream) override;
     tUEC Save_State(TCOM_Stream* Stream) override;

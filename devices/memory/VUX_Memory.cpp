@@ -11,7 +11,6 @@
 #include "Memory_Setup.h"
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
-#include "component/Peer_List.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"
 #include "foundation/Number_Base.h"
@@ -55,7 +54,7 @@ uint64_t Page_Bytes(uint64_t Span, uint64_t Offset) {
 // --- life --------------------------------------------------------------------
 
 TVUX_Memory::TVUX_Memory(int32_t Serial_Number)
-    : _Serial_Number(Serial_Number),
+    : TDevice_Component(Serial_Number, Memory_Description),
       _Errors(Facility_Memory, "VUX Memory", Common_Component_Error_Texts) {}
 
 TVUX_Memory::~TVUX_Memory() {
@@ -63,9 +62,8 @@ TVUX_Memory::~TVUX_Memory() {
 }
 
 tUEC TVUX_Memory::Initialize(TUI_Interface* UI) {
-    return Guarded(Code(Memory_Exhausted), [&] {
-        _UI = UI;
-        Read_Latency = Write_Latency = 0;
+    return Guard(Code(Memory_Exhausted), [&] {
+        TDevice_Component::Initialize(UI);
         if (Watchpoint_List == nullptr) Watchpoint_List = Get_Watchpoint_Manager();
         if (Watchpoint_List == nullptr) return Code(Memory_Exhausted);
         Update_Fast_Paths();
@@ -75,26 +73,20 @@ tUEC TVUX_Memory::Initialize(TUI_Interface* UI) {
 
 tUEC TVUX_Memory::Terminate() {
     Views_Changed();
-    const tUEC Result = Guarded(Code(Memory_Success), [&] { return TBase_Component::Terminate(); });
-    delete this;
-    return tUEC{Facility_Memory, Result.Code};
-}
-
-void TVUX_Memory::Log(const std::string& Text, int32_t Severity) {
-    if (_UI != nullptr) _UI->Log_Error(this, Text.c_str(), Severity);
+    return TDevice_Component::Terminate();
 }
 
 void TVUX_Memory::Update_Fast_Paths() {
     const int32_t Mode = Access_Mode.Uniform() ? Access_Mode.Uniform_Mode() : Access_None;
     _Watching = Watchpoint_List != nullptr && Watchpoint_List->Count() != 0;
-    _Plain_Read = !_Watching && Read_Latency == 0 && (Mode & Access_Read) != 0;
-    _Plain_Write = !_Watching && Write_Latency == 0 && (Mode & Access_Write) != 0;
+    _Plain_Read = !_Watching && Get_Read_Latency() == 0 && (Mode & Access_Read) != 0;
+    _Plain_Write = !_Watching && Get_Write_Latency() == 0 && (Mode & Access_Write) != 0;
     Views_Changed();
 }
 
 bool TVUX_Memory::Only_Peer(const TComponent* Asker) const {
     bool Found = false;
-    for (const std::vector<TComponent*>* Peers : {&_Outputs, &_Inputs})
+    for (const std::vector<TComponent*>* Peers : {&Outputs(), &Inputs()})
         for (const TComponent* Peer : *Peers) {
             if (Peer != Asker) return false;
             Found = true;
@@ -115,7 +107,7 @@ void TVUX_Memory::Answer_View(int64_t Address, tDirect_View& View) {
     if (Skip != 0 || Length != Count ||
         (Offset & TPaged_Store::Page_Mask) + Count > TPaged_Store::Page_Size)
         return;
-    if (Read_Latency != 0 || !Only_Peer(View.Asker)) return;
+    if (Get_Read_Latency() != 0 || !Only_Peer(View.Asker)) return;
     const auto Last = int64_t(uint64_t(Address) + Count - 1);
     const int32_t Mode =
         Access_Mode.Uniform() ? Access_Mode.Uniform_Mode() : Access_Mode.All_Of(Address, Last);
@@ -128,8 +120,9 @@ void TVUX_Memory::Answer_View(int64_t Address, tDirect_View& View) {
     TPaged_Store::TPage* Page = Physical_Memory.Page_Of(Offset);
     if (Page == nullptr) return;
     View.Bytes = Page->Bytes + (Offset & TPaged_Store::Page_Mask);
-    View.Access = Write_Latency == 0 && (Mode & Access_Write) != 0 ? tDirect_Access::Read_Write
-                                                                   : tDirect_Access::Read_Only;
+    View.Access = Get_Write_Latency() == 0 && (Mode & Access_Write) != 0
+                      ? tDirect_Access::Read_Write
+                      : tDirect_Access::Read_Only;
 }
 
 bool TVUX_Memory::Inside(int64_t Address, uint64_t Count, uint64_t& Skip, uint64_t& Offset,
@@ -137,56 +130,15 @@ bool TVUX_Memory::Inside(int64_t Address, uint64_t Count, uint64_t& Skip, uint64
     return Clip(_Low, _Span, Address, Count, Skip, Offset, Length);
 }
 
-// --- connections ---------------------------------------------------------------
-
-namespace {
-
-tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component) {
-    return Peer_List::Add(Peers, Component, true, tUEC{Facility_Memory, Memory_Success},
-                          tUEC{Facility_Memory, Memory_Invalid_Component});
-}
-
-tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component) {
-    return Peer_List::Remove_First(Peers, Component, tUEC{Facility_Memory, Memory_Success},
-                                   tUEC{Facility_Memory, Memory_Component_Not_Found});
-}
-
-} // namespace
-
-tUEC TVUX_Memory::Connect_Input(TComponent* Component) {
-    Views_Changed();
-    return Guarded(Code(Memory_Exhausted), [&] { return Connect(_Inputs, Component); });
-}
-tUEC TVUX_Memory::Connect_Output(TComponent* Component) {
-    Views_Changed();
-    return Guarded(Code(Memory_Exhausted), [&] { return Connect(_Outputs, Component); });
-}
-tUEC TVUX_Memory::Disconnect_Input(TComponent* Component) {
-    Views_Changed();
-    return Disconnect(_Inputs, Component);
-}
-tUEC TVUX_Memory::Disconnect_Output(TComponent* Component) {
-    Views_Changed();
-    return Disconnect(_Outputs, Component);
-}
-TComponent* TVUX_Memory::Input_Component(int32_t Index) { return Peer_List::At(_Inputs, Index); }
-TComponent* TVUX_Memory::Output_Component(int32_t Index) { return Peer_List::At(_Outputs, Index); }
-
 // --- bus traffic ---------------------------------------------------------------
 
-void TVUX_Memory::Apply_Latency(int32_t Latency) {
-    // A zero latency blocks for no time, so the clock is not even asked.
-    if (Latency <= 0 || _UI == nullptr) return;
-    if (TMaster_Clock* Clock = _UI->Clock()) Clock->Block(this, Latency);
-}
-
 void TVUX_Memory::Report_Watchpoints(int64_t Address, uint64_t Count, int32_t Access) {
-    if (!_Watching || _UI == nullptr) return;
+    if (!_Watching || UI() == nullptr) return;
     for (uint64_t I = 0; I < Count; ++I) {
         const auto At = int64_t(uint64_t(Address) + I);
         TVUX_Watchpoint* Watchpoint = Watchpoint_List->Watchpoint_At(At);
         if (Watchpoint != nullptr && (Watchpoint->Get_Access() & Access) != 0)
-            _UI->Watchpoint_Notice(At, Access, 0, this, true, false, false);
+            UI()->Watchpoint_Notice(At, Access, 0, this, true, false, false);
     }
 }
 
@@ -195,7 +147,7 @@ bool TVUX_Memory::Read(int64_t Address, int32_t Size, int32_t IO_Type) {
         const uint64_t Offset = uint64_t(Address) - uint64_t(_Low);
         if (_Plain_Read && IO_Type == IO_Type_Memory && Offset <= _Span &&
             uint32_t(Size) - 1u < 8u) {
-            Answer(Address, Physical_Memory.Read_Byte(Offset), Size, IO_Type);
+            Answer_Read(Address, Physical_Memory.Read_Byte(Offset), Size, IO_Type);
             return true;
         }
         return Read_Slow(Address, Size, IO_Type);
@@ -214,13 +166,13 @@ bool TVUX_Memory::Read_Slow(int64_t Address, int32_t Size, int32_t IO_Type) {
     const int32_t Mode =
         Access_Mode.Uniform() ? Access_Mode.Uniform_Mode() : Access_Mode.All_Of(Address, Last);
     if ((Mode & Access_Read) == 0) return false;
-    Apply_Latency(Read_Latency);
+    Block_For(Get_Read_Latency());
     uint8_t Bytes[4] = {};
     Physical_Memory.Read_Block(Offset, Count, Bytes);
     uint32_t Value = 0;
     for (uint64_t I = Count; I-- > 0;)
         Value = Value << 8 | Bytes[I];
-    Answer(Address, int32_t(Value), Size, IO_Type);
+    Answer_Read(Address, int32_t(Value), Size, IO_Type);
     Report_Watchpoints(Address, Count, Access_Read);
     return true;
 }
@@ -262,14 +214,14 @@ tUEC TVUX_Memory::Write_Slow(int64_t Address, int32_t Value, int32_t Size, int32
     Physical_Memory.Write_Block(Offset, Length, Bytes + Skip);
     if (Physical_Memory.Allocations() != Allocations) Views_Changed();
     Report_Watchpoints(First, Length, Access_Write);
-    Apply_Latency(Write_Latency);
+    Block_For(Get_Write_Latency());
     return Code(Memory_Success);
 }
 
 // --- debugger access -------------------------------------------------------------
 
 tUEC TVUX_Memory::Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) {
-    return Guarded(Code(Memory_Invalid_Range), [&] {
+    return Guard(Code(Memory_Invalid_Range), [&] {
         if (tDirect_View* View = Direct_View_Request_Of(Size, Buffer, Memory)) {
             Answer_View(Address, *View);
             return Code(Memory_Success);
@@ -306,7 +258,7 @@ tUEC TVUX_Memory::Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memo
 }
 
 void TVUX_Memory_Role::Dump(int64_t Start, int64_t Size, void* Buffer) {
-    Guarded_Void([&] {
+    Parent.Guard_Void([&] {
         if (Size <= 0 || Buffer == nullptr) return;
         auto* Out = static_cast<uint8_t*>(Buffer);
         std::memset(Out, 0, size_t(Size));
@@ -322,7 +274,7 @@ void TVUX_Memory_Role::Get_Address_Range(int64_t& Low, int64_t& High) {
 }
 
 void TVUX_Memory_Role::Load(int64_t Start, int64_t Size, void* Buffer) {
-    Guarded_Void([&] {
+    Parent.Guard_Void([&] {
         if (Size <= 0 || Buffer == nullptr) return;
         uint64_t Skip, Offset, Length;
         if (Parent.Inside(Start, uint64_t(Size), Skip, Offset, Length)) {
@@ -335,8 +287,8 @@ void TVUX_Memory_Role::Load(int64_t Start, int64_t Size, void* Buffer) {
 }
 
 tUEC TVUX_Memory_Role::Set_Address_Range(int64_t Low, int64_t High) {
-    return Guarded(tUEC{Facility_Memory, Memory_Exhausted},
-                   [&] { return Parent.Set_Range(Low, High); });
+    return Parent.Guard(tUEC{Facility_Memory, Memory_Exhausted},
+                        [&] { return Parent.Set_Range(Low, High); });
 }
 
 tUEC TVUX_Memory::Set_Range(int64_t Low, int64_t High) {
@@ -374,7 +326,7 @@ int32_t TVUX_Memory::Get_Access_Mode(int64_t Address, bool Memory) {
 }
 
 tUEC TVUX_Memory::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ) {
-    return Guarded(Code(Memory_Exhausted), [&] {
+    return Guard(Code(Memory_Exhausted), [&] {
         if (!Memory) return Code(Memory_Address_Out_Of_Range);
         if (Low > High) return Code(Memory_Invalid_Range);
         if (Low < _Low || High > _High) return Code(Memory_Address_Out_Of_Range);
@@ -385,7 +337,7 @@ tUEC TVUX_Memory::Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_
 }
 
 tUEC TVUX_Memory::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (!Memory || Address < _Low || Address > _High) return;
         Watchpoint_List->Create_Watchpoint(Address, Access);
         Update_Fast_Paths();
@@ -394,7 +346,7 @@ tUEC TVUX_Memory::Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
 }
 
 tUEC TVUX_Memory::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         if (!Memory || Address < _Low || Address > _High) return;
         Watchpoint_List->Clear_Watchpoint(Address, Access);
         Update_Fast_Paths();
@@ -403,12 +355,12 @@ tUEC TVUX_Memory::Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access)
 }
 
 void TVUX_Memory::Set_Read_Latency(int32_t Value) {
-    Read_Latency = std::max(Value, 0);
+    TDevice_Component::Set_Read_Latency(std::max(Value, 0));
     Update_Fast_Paths();
 }
 
 void TVUX_Memory::Set_Write_Latency(int32_t Value) {
-    Write_Latency = std::max(Value, 0);
+    TDevice_Component::Set_Write_Latency(std::max(Value, 0));
     Update_Fast_Paths();
 }
 
@@ -474,7 +426,7 @@ bool TVUX_Memory::Load_Image_File(const std::string& File, bool Hex_File, bool H
 }
 
 void TVUX_Memory::Set_Up(const char* P) {
-    Guarded_Void([&] {
+    Guard_Void([&] {
         std::vector<TSetup_Option> Options;
         std::vector<std::string> Errors;
         if (!Parse_Setup(P != nullptr ? P : "", Options, Errors)) {
@@ -519,7 +471,7 @@ void TVUX_Memory::Set_Up(const char* P) {
 // --- contents and state files ------------------------------------------------------
 
 tUEC TVUX_Memory::Save_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Memory_Exhausted), [&] {
+    return Guard(Code(Memory_Exhausted), [&] {
         if (Stream == nullptr) return tUEC{Facility_DOS, 6}; // invalid file handle
         TFile_Writer Writer(Stream);
         TDump_File_Header Header{};
@@ -556,7 +508,7 @@ tUEC TVUX_Memory::Save_Contents(TCOM_Stream* Stream) {
 }
 
 tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
-    return Guarded(Code(Memory_Exhausted), [&] {
+    return Guard(Code(Memory_Exhausted), [&] {
         if (Stream == nullptr) return tUEC{Facility_DOS, 6};
         std::vector<uint8_t> Bytes;
         tUEC Error;
@@ -600,15 +552,15 @@ tUEC TVUX_Memory::Restore_Contents(TCOM_Stream* Stream) {
 }
 
 tUEC TVUX_Memory::Save_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Memory_Exhausted), [&] {
+    return Guard(Code(Memory_Exhausted), [&] {
         if (Stream == nullptr) return tUEC{Facility_DOS, 6};
         TState_File State;
-        State.Serial_Number = _Serial_Number;
+        State.Serial_Number = Serial_Number();
         State.Low = _Low;
         State.High = _High;
-        State.Read_Latency = Read_Latency;
-        State.Write_Latency = Write_Latency;
-        State.Profiling = Profiling;
+        State.Read_Latency = Get_Read_Latency();
+        State.Write_Latency = Get_Write_Latency();
+        State.Profiling = Profiling();
         State.Access_Runs = Access_Mode.Runs();
         State.Watchpoints = Watchpoint_List->Serialize();
         TFile_Writer Writer(Stream);
@@ -623,7 +575,7 @@ tUEC TVUX_Memory::Save_State(TCOM_Stream* Stream) {
 }
 
 tUEC TVUX_Memory::Restore_State(TCOM_Stream* Stream) {
-    return Guarded(Code(Memory_Exhausted), [&] {
+    return Guard(Code(Memory_Exhausted), [&] {
         if (Stream == nullptr) return tUEC{Facility_DOS, 6};
         std::vector<uint8_t> Bytes;
         tUEC Error;
@@ -647,9 +599,9 @@ tUEC TVUX_Memory::Restore_State(TCOM_Stream* Stream) {
             return Moved;
         }
         Access_Mode.Set_Runs(State.Low, State.High, State.Access_Runs);
-        Read_Latency = State.Read_Latency;
-        Write_Latency = State.Write_Latency;
-        Profiling = State.Profiling;
+        TDevice_Component::Set_Read_Latency(std::max(State.Read_Latency, 0));
+        TDevice_Component::Set_Write_Latency(std::max(State.Write_Latency, 0));
+        Set_Profiling(State.Profiling, false);
         Watchpoint_List->Clear();
         Watchpoint_List->Deserialize(State.Watchpoints.c_str());
         Update_Fast_Paths();
@@ -660,23 +612,23 @@ tUEC TVUX_Memory::Restore_State(TCOM_Stream* Stream) {
 // --- inspection --------------------------------------------------------------------
 
 TCOM_Debug_Interface* TVUX_Memory::Debugger() {
-    return Guarded(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
+    return Guard(static_cast<TCOM_Debug_Interface*>(nullptr), [&]() -> TCOM_Debug_Interface* {
         const std::string Modes = Access_Mode.Uniform()
                                       ? Access_Mode_Text(Access_Mode.Uniform_Mode())
                                       : std::to_string(Access_Mode.Runs().size()) + " ranges";
         std::vector<std::string> Lines = {
             "Access_Mode = " + Modes,
-            "Inputs = " + std::to_string(_Inputs.size()),
-            "Outputs = " + std::to_string(_Outputs.size()),
+            "Inputs = " + std::to_string(Inputs().size()),
+            "Outputs = " + std::to_string(Outputs().size()),
             "_High = " + std::to_string(_High),
             "_Low = " + std::to_string(_Low),
             "Physical_Memory = " + std::to_string(Physical_Memory.Page_Count()) + " pages of " +
                 std::to_string(TPaged_Store::Page_Size) + " bytes",
-            std::string("Profiling = ") + (Profiling ? "True" : "False"),
-            "Read_Latency = " + std::to_string(Read_Latency),
-            "_Serial_Number = " + std::to_string(_Serial_Number),
+            std::string("Profiling = ") + (Profiling() ? "True" : "False"),
+            "Read_Latency = " + std::to_string(Get_Read_Latency()),
+            "_Serial_Number = " + std::to_string(Serial_Number()),
             "Watchpoint_List = " + std::to_string(Watchpoint_List->Count()) + " watchpoints",
-            "Write_Latency = " + std::to_string(Write_Latency),
+            "Write_Latency = " + std::to_string(Get_Write_Latency()),
         };
         return Text_Debugger("VUX Memory", std::move(Lines));
     });

@@ -3,7 +3,8 @@
 // the host's master clock, contents and state files, and a set-up string that sets the range,
 // marks ROM and loads images. Bus reads are answered by Write to every output, then every
 // input. A byte read or write with no watchpoint, no latency and one access mode everywhere
-// takes the inline path: one flag, one range test, one page-table load.
+// takes the inline path: one flag, one range test, one page-table load. The skeleton every
+// device shares (peers, latencies, parent, tag, switches) is TDevice_Component's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Image_Files.h"
 #include "Paged_Store.h"
 #include "component/Component.h"
+#include "component/Device_Component.h"
 #include "component/Direct_View.h"
 #include "component/Roles.h"
 #include "foundation/Error_Facility.h"
@@ -48,45 +50,34 @@ public:
     TVUX_Memory& Parent;
 };
 
-class TVUX_Memory final : public TBase_Component {
+inline constexpr tDevice_Description Memory_Description = {
+    .Name = "VUX Memory",
+    .Type = Component_Type_Memory,
+    .Facility = Facility_Memory,
+    .Invalid_Component = Memory_Invalid_Component,
+    .Component_Not_Found = Memory_Component_Not_Found,
+    .Peers = tPeers::Once};
+
+class TVUX_Memory final : public TDevice_Component {
 public:
     explicit TVUX_Memory(int32_t Serial_Number);
-    TVUX_Memory(const TVUX_Memory&) = delete;
-    TVUX_Memory& operator=(const TVUX_Memory&) = delete;
 
-    int32_t Facility_Code() override { return Facility_Memory; }
     tUEC Initialize(TUI_Interface* UI) override;
     tUEC Terminate() override;
-    int32_t Serial_Number() override { return _Serial_Number; }
     tUEC Clear_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
-    int32_t Component_Type() override { return Component_Type_Memory; }
-    tUEC Connect_Input(TComponent* Component) override;
-    tUEC Connect_Output(TComponent* Component) override;
     TCOM_Debug_Interface* Debugger() override;
     tUEC Deposit(int64_t Address, int32_t Size, void* Buffer, bool Memory) override;
-    tUEC Disconnect_Input(TComponent* Component) override;
-    tUEC Disconnect_Output(TComponent* Component) override;
     tUEC Examine(int64_t Address, int32_t& Size, void* Buffer, bool Memory) override;
     int32_t Get_Access_Mode(int64_t Address, bool Memory) override;
-    TComponent* Get_Parent() override { return _Parent; }
-    bool Get_Profiling() override { return Profiling; }
-    int32_t Get_Read_Latency() override { return Read_Latency; }
-    intptr_t Get_Tag() override { return _Tag; }
-    int32_t Get_Write_Latency() override { return Write_Latency; }
-    TComponent* Input_Component(int32_t Index) override;
     TMemory* Memory() override { return &_Memory; }
-    const char* Name() override { return "VUX Memory"; }
-    TComponent* Output_Component(int32_t Index) override;
     bool Read(int64_t Address, int32_t Size, int32_t IO_Type) override;
     tUEC Restore_Contents(TCOM_Stream* Stream) override;
     tUEC Restore_State(TCOM_Stream* Stream) override;
     tUEC Save_Contents(TCOM_Stream* Stream) override;
     tUEC Save_State(TCOM_Stream* Stream) override;
     tUEC Set_Access_Mode(int64_t Low, int64_t High, bool Memory, int32_t Typ) override;
-    void Set_Parent(TComponent* Component) override { _Parent = Component; }
-    void Set_Profiling(bool _On, bool) override { Profiling = _On; }
+    // Negative latencies count as 0.
     void Set_Read_Latency(int32_t Value) override;
-    void Set_Tag(intptr_t Value) override { _Tag = Value; }
     void Set_Up(const char* P) override;
     tUEC Set_Watchpoint(int64_t Address, bool Memory, int32_t Access) override;
     void Set_Write_Latency(int32_t Value) override;
@@ -94,13 +85,12 @@ public:
     bool Support_Feature(int32_t ID) override { return ID == Feature_Direct_View; }
     tUEC Write(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type) override;
 
-    // Declared after every slot so that it shifts none of them.
-    virtual ~TVUX_Memory();
+    ~TVUX_Memory() override;
+    // A connect or disconnect changes who must see the answers: views lent may no longer hold.
+    void Peers_Changed() override { Views_Changed(); }
 
 private:
     friend class TVUX_Memory_Role;
-
-    static constexpr tUEC Code(int32_t C) { return tUEC{Facility_Memory, C}; }
 
     // The part of [Address, Address + Count) inside the range: the bytes skipped in front,
     // the offset of the first byte inside, and how many bytes are inside.
@@ -108,17 +98,7 @@ private:
                 uint64_t& Length) const;
     bool Read_Slow(int64_t Address, int32_t Size, int32_t IO_Type);
     tUEC Write_Slow(int64_t Address, int32_t Value, int32_t Size, int32_t IO_Type);
-    // The answer to a read: Write to every output, then every input. By index, because a
-    // peer may connect or disconnect from inside its Write.
-    [[gnu::always_inline]] void Answer(int64_t Address, int32_t Value, int32_t Size,
-                                       int32_t IO_Type) {
-        for (size_t I = 0; I < _Outputs.size(); ++I)
-            _Outputs[I]->Write(Address, Value, Size, IO_Type);
-        for (size_t I = 0; I < _Inputs.size(); ++I)
-            _Inputs[I]->Write(Address, Value, Size, IO_Type);
-    }
     void Report_Watchpoints(int64_t Address, uint64_t Count, int32_t Access);
-    void Apply_Latency(int32_t Latency);
     // Recomputes the flags that let Read and Write take the inline path; every view lent
     // before may no longer hold.
     void Update_Fast_Paths();
@@ -128,7 +108,6 @@ private:
     bool Only_Peer(const TComponent* Asker) const;
     void Views_Changed() { ++_View_Changes; }
     tUEC Set_Range(int64_t Low, int64_t High);
-    void Log(const std::string& Text, int32_t Severity);
     bool Load_Image_File(const std::string& File, bool Hex, bool Has_Address, int64_t Address,
                          std::string& Error);
     tUEC Store_Runs(const std::vector<TImage_Run>& Runs);
@@ -139,19 +118,10 @@ private:
     int64_t _Low = 0;
     uint64_t _Span = 0xFFFF; // _High - _Low
     TPaged_Store Physical_Memory;
-    std::vector<TComponent*> _Outputs;
-    std::vector<TComponent*> _Inputs;
 
     TVUX_Memory_Role _Memory{*this};
     TAccess_Map Access_Mode;
-    TComponent* _Parent = nullptr;
-    intptr_t _Tag = 0;
-    int32_t Read_Latency = 0;
-    int32_t Write_Latency = 0;
-    int32_t _Serial_Number;
     int64_t _High = 0xFFFF;
-    bool Profiling = false;
-    TUI_Interface* _UI = nullptr;
     TVUX_Watchpoint_Manager* Watchpoint_List = nullptr;
     bool _Watching = false; // Watchpoint_List holds at least one watchpoint
     uint64_t _View_Changes = 1;

@@ -68,6 +68,7 @@ inline constexpr tDevice_Description Orvik_KB_Description = {
     .Invalid_Component = Keyboard_Invalid_Component,
     .Component_Not_Found = Keyboard_Component_Not_Found,
     .Peers = tPeers::Many,
+    .Memory_Space_Unused = true,
 };
 
 class TOrvik_KB final : public TDevice_Component, private TKey_Event_Sink {

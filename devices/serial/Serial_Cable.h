@@ -78,6 +78,7 @@ inline constexpr tDevice_Description Serial_Description = {
     .Invalid_Component = Serial_Invalid_Component,
     .Component_Not_Found = Serial_Component_Not_Found,
     .Peers = tPeers::Once,
+    .Memory_Space_Unused = true,
 };
 
 class TSerial_Cable final : public TDevice_Component {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "component/Device_Component.h"
+#include "component/Direct_View.h"
 #include "component/UI_Interface.h"
 
 // Results compared and printed whole.
@@ -69,8 +70,10 @@ private:
 class TRecording_UI final : public TBase_UI_Interface {
 public:
     std::vector<std::string> Errors, Traces;
-    void Log_Error(TComponent*, const char* Text, int32_t Severity) override {
+    std::vector<TComponent*> Named; // the component each error names
+    void Log_Error(TComponent* Component, const char* Text, int32_t Severity) override {
         Errors.push_back(std::to_string(Severity) + " " + Text);
+        Named.push_back(Component);
     }
     void Log_Trace(TComponent*, const char* Text) override { Traces.push_back(Text); }
 };
@@ -201,9 +204,108 @@ TEST(Device_Component, A_Read_Answer_Goes_To_Outputs_Then_Inputs_Even_Past_A_Fai
     EXPECT_EQ(Journal, (std::vector<std::string>{"out:16=65", "out2:16=65", "in:16=65"}));
     ASSERT_EQ(UI.Errors.size(), 1u);
     EXPECT_NE(UI.Errors[0].find("listener broke"), std::string::npos) << UI.Errors[0];
+    EXPECT_EQ(UI.Named[0], &Out); // the peer that threw, not the device that answered
     Journal.clear();
     D.Send_To_Peers(3, 1, 1, IO_Type_Port);
     EXPECT_EQ(Journal, (std::vector<std::string>{"in:3=1", "out:3=1", "out2:3=1"}));
+}
+
+// A peer that, on hearing a write, changes the device's peer lists (and answers again).
+class TMeddler final : public TBase_Component {
+public:
+    TMeddler(TTest_Device& Device, std::vector<std::string>& Journal, TComponent* Joiner)
+        : _Device(Device), _Journal(Journal), _Joiner(Joiner) {}
+    tUEC Write(int64_t Address, int32_t Value, int32_t, int32_t) override {
+        _Journal.push_back("meddler:" + std::to_string(Address) + "=" + std::to_string(Value));
+        if (Address == 1) {
+            _Device.Disconnect_Output(this);
+            _Device.Connect_Output(_Joiner);
+            _Device.Answer_Read(2, Value, 8, IO_Type_Port); // an answer inside an answer
+        }
+        return {0, 0};
+    }
+
+private:
+    TTest_Device& _Device;
+    std::vector<std::string>& _Journal;
+    TComponent* _Joiner;
+};
+
+TEST(Device_Component, An_Answer_Reaches_The_Peers_There_Were_When_It_Began) {
+    std::vector<std::string> Journal;
+    TListener After("after", Journal), Joiner("joiner", Journal), In("in", Journal);
+    TTest_Device D;
+    TMeddler Meddler(D, Journal, &Joiner);
+    D.Connect_Output(&Meddler);
+    D.Connect_Output(&After);
+    D.Connect_Input(&In);
+    D.Answer_Read(1, 7, 8, IO_Type_Port);
+    // The inner answer already goes to the new lists; the outer one goes on to After and In,
+    // and never to the joiner.
+    EXPECT_EQ(Journal, (std::vector<std::string>{"meddler:1=7", "after:2=7", "joiner:2=7", "in:2=7",
+                                                 "after:1=7", "in:1=7"}));
+    Journal.clear();
+    D.Answer_Read(3, 8, 8, IO_Type_Port);
+    EXPECT_EQ(Journal, (std::vector<std::string>{"after:3=8", "joiner:3=8", "in:3=8"}));
+    Journal.clear();
+    D.Send_To_Peers(4, 9, 8, IO_Type_Port);
+    EXPECT_EQ(Journal, (std::vector<std::string>{"in:4=9", "after:4=9", "joiner:4=9"}));
+}
+
+// Peers_Changed follows every connect and disconnect, accepted or not.
+class TCounting_Device final : public TDevice_Component {
+public:
+    TCounting_Device() : TDevice_Component(1, Description(tPeers::Once)) {}
+    void Peers_Changed() override { ++Changes; }
+    int Changes = 0;
+};
+
+TEST(Device_Component, Tells_The_Device_After_Every_Connect_And_Disconnect) {
+    TCounting_Device D;
+    TBase_Component Peer;
+    D.Connect_Input(&Peer);
+    EXPECT_EQ(D.Changes, 1);
+    D.Connect_Input(&Peer); // already there: the list stays, the device still hears of it
+    D.Connect_Output(&Peer);
+    D.Disconnect_Output(&Peer);
+    D.Disconnect_Output(&Peer); // a stranger now
+    EXPECT_EQ(D.Changes, 5);
+    EXPECT_EQ(Peers_Of(D, true), std::vector<TComponent*>{&Peer});
+    EXPECT_TRUE(Peers_Of(D, false).empty());
+}
+
+// A device that leaves the memory space alone says so to a CPU asking for direct views; the
+// others are not asked, and their Examine stays what it was.
+TEST(Device_Component, Only_A_Device_That_Leaves_Memory_Alone_Answers_Absent_Views) {
+    struct TCase {
+        bool Unused;
+        bool Answered;
+    };
+    for (const TCase Case : {TCase{true, true}, TCase{false, false}}) {
+        tDevice_Description Ports = Description(tPeers::Many);
+        Ports.Memory_Space_Unused = Case.Unused;
+        struct TPort_Device final : TDevice_Component {
+            explicit TPort_Device(const tDevice_Description& D) : TDevice_Component(1, D) {}
+        } D(Ports);
+        tDirect_View View;
+        View.Length = 256;
+        EXPECT_EQ(Ask_Direct_View(&D, 0x1200, View), Case.Answered) << Case.Unused;
+        EXPECT_EQ(View.Access, Case.Unused ? tDirect_Access::Absent : tDirect_Access::Bus);
+        EXPECT_EQ(View.Bytes, nullptr);
+        if (Case.Unused) {
+            ASSERT_NE(View.Changes, nullptr);
+            const uint64_t Seen = *View.Changes;
+            TBase_Component Peer;
+            D.Connect_Output(&Peer); // nothing it answers depends on its peers
+            EXPECT_EQ(*View.Changes, Seen);
+        }
+        // An ordinary Examine is the component default either way.
+        uint8_t Byte = 0;
+        int32_t Size = 8;
+        TBase_Component Plain;
+        EXPECT_EQ(D.Examine(0x1200, Size, &Byte, true).Code,
+                  Plain.Examine(0x1200, Size, &Byte, true).Code);
+    }
 }
 
 TEST(Device_Component, Guard_Reports_With_The_Device_And_Gives_The_Fallback) {
