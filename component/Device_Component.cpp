@@ -37,11 +37,10 @@ tUEC TDevice_Component::Disconnect(std::vector<TComponent*>& Peers, TComponent* 
 }
 
 tUEC TDevice_Component::Connect_Input(TComponent* Component) {
-    return Guard(Code(_Description.Invalid_Component), [&] { return Connect(_Inputs, Component); });
+    return Guard(Code(Connect_Failure()), [&] { return Connect(_Inputs, Component); });
 }
 tUEC TDevice_Component::Connect_Output(TComponent* Component) {
-    return Guard(Code(_Description.Invalid_Component),
-                 [&] { return Connect(_Outputs, Component); });
+    return Guard(Code(Connect_Failure()), [&] { return Connect(_Outputs, Component); });
 }
 tUEC TDevice_Component::Disconnect_Input(TComponent* Component) {
     return Guard(Code(_Description.Component_Not_Found),

@@ -46,6 +46,8 @@ struct tDevice_Description {
     int32_t Facility = VUX_Library_Facility; // Facility_Code, and the facility of every code
     int32_t Invalid_Component = Base_Code_Invalid_Component;     // connecting null
     int32_t Component_Not_Found = Base_Code_Component_Not_Found; // disconnecting a stranger
+    // a connect that fails for another reason (no memory for the list); 0 means Invalid_Component
+    int32_t Connect_Failed = 0;
     tPeers Peers = tPeers::Many;
     // The device neither answers memory-space reads nor looks at memory-space writes: it
     // offers the direct view (component/Direct_View.h) and answers Absent everywhere, so that
@@ -174,6 +176,10 @@ private:
 
 private:
     tUEC Connect(std::vector<TComponent*>& Peers, TComponent* Component);
+    int32_t Connect_Failure() const {
+        return _Description.Connect_Failed != 0 ? _Description.Connect_Failed
+                                                : _Description.Invalid_Component;
+    }
     tUEC Disconnect(std::vector<TComponent*>& Peers, TComponent* Component);
 
     const tDevice_Description _Description;

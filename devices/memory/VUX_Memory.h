@@ -56,6 +56,7 @@ inline constexpr tDevice_Description Memory_Description = {
     .Facility = Facility_Memory,
     .Invalid_Component = Memory_Invalid_Component,
     .Component_Not_Found = Memory_Component_Not_Found,
+    .Connect_Failed = Memory_Exhausted,
     .Peers = tPeers::Once};
 
 class TVUX_Memory final : public TDevice_Component {

@@ -3,6 +3,7 @@
 // a read's answer reaches the peers, and the end through Terminate.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -272,6 +273,25 @@ TEST(Device_Component, Tells_The_Device_After_Every_Connect_And_Disconnect) {
     EXPECT_EQ(D.Changes, 5);
     EXPECT_EQ(Peers_Of(D, true), std::vector<TComponent*>{&Peer});
     EXPECT_TRUE(Peers_Of(D, false).empty());
+}
+
+// A connect that runs out of memory gives the device's own code for it, or Invalid_Component
+// for a device that names none.
+TEST(Device_Component, A_Connect_That_Runs_Out_Of_Memory_Gives_The_Device_Code) {
+    struct TStarved_Device final : TDevice_Component {
+        explicit TStarved_Device(const tDevice_Description& D) : TDevice_Component(1, D) {}
+        void Peers_Changed() override { throw std::bad_alloc(); }
+    };
+    constexpr int32_t Test_Exhausted = 11;
+    for (const int32_t Named : {0, Test_Exhausted}) {
+        tDevice_Description Starved = Description(tPeers::Many);
+        Starved.Connect_Failed = Named;
+        TStarved_Device D(Starved);
+        TBase_Component Peer;
+        const int32_t Expected = Named != 0 ? Test_Exhausted : Test_Invalid;
+        EXPECT_EQ(D.Connect_Input(&Peer), (tUEC{16, Expected})) << Named;
+        EXPECT_EQ(D.Connect_Output(&Peer), (tUEC{16, Expected})) << Named;
+    }
 }
 
 // A device that leaves the memory space alone says so to a CPU asking for direct views; the
