@@ -95,7 +95,9 @@ bool Read_Key_Value(std::string_view Text, const tTable_View& Table, const tSetu
         std::string Value = Piece.substr(Equal + 1);
         const bool Given = !Value.empty();
         std::string Why;
-        if (!Table.Read(Table.Rows, size_t(Row), Value_Of(std::move(Value), Given), Settings, Why))
+        tSetup_Value Read = Value_Of(std::move(Value), Given);
+        Read.Option = Piece;
+        if (!Table.Read(Table.Rows, size_t(Row), Read, Settings, Why))
             Say(M.Bad_Value, Piece, Key, Why);
     }
     return Errors.size() == Before;
@@ -142,6 +144,7 @@ bool Read_Keywords(std::string_view Text, const tTable_View& Table, const tSetup
             }
             Value = Value_Of(std::move(Token), true);
         }
+        Value.Option = Word.Text;
         std::string Why;
         if (!Table.Read(Table.Rows, size_t(Row), Value, Settings, Why))
             Say(M.Bad_Value, Word.Text, Word.Text, Why);

@@ -42,6 +42,7 @@ struct tSetup_Value {
     bool Given = false;    // false: nothing followed the keyword (or "KEY=" was empty)
     bool Quoted = false;   // Text is one string in matching quotes
     bool Unclosed = false; // a quote opens in Text and never closes
+    std::string Option;    // the whole piece ("key=value") or keyword as written, for messages
 
     // Text without its enclosing quotes (Text itself when it is not quoted).
     std::string Unquoted() const;

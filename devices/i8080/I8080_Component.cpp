@@ -3,6 +3,7 @@
 
 #include "I8080_Assembler.h"
 #include "I8080_Disassembler.h"
+#include "I8080_Setup.h"
 
 #include "component/Component_Library.h"
 #include "component/Dump_Headers.h"
@@ -472,33 +473,14 @@ const char* TI8080_Component::Get_State_Name(int32_t Index) {
 
 void TI8080_Component::Set_Up(const char* P) {
     Guard_Void([&] {
-        std::string Text = P ? P : "";
-        for (char& C : Text)
-            if (C == ',' || C == ';' || C == '\t') C = ' ';
-        size_t At = 0;
-        while (At < Text.size()) {
-            const size_t End = std::min(Text.find(' ', At), Text.size());
-            const std::string Option = Text.substr(At, End - At);
-            At = End + 1;
-            if (Option.empty()) continue;
-            const size_t Equal = Option.find('=');
-            std::string Key = Option.substr(0, Equal);
-            for (char& C : Key)
-                C = char(std::toupper(uint8_t(C)));
-            const std::string Value = Equal == std::string::npos ? "" : Option.substr(Equal + 1);
-            char* Stop = nullptr;
-            const long long Number = std::strtoll(Value.c_str(), &Stop, 10);
-            const bool Is_Number = !Value.empty() && *Stop == '\0';
-            if (Key == "RST" && Is_Number && Number >= 0 && Number <= 7)
-                _Rst_Vector = uint8_t(Number);
-            else if (Key == "CLOCK" && Is_Number && Number >= 0 && Number <= INT32_MAX)
-                _Clock_kHz = uint32_t(Number);
-            else if (Key == "DIRECT" && Is_Number && (Number == 0 || Number == 1))
-                _Bus.Set_Direct(Number == 1);
-            else
-                Log("set-up option \"" + Option + "\" ignored (RST=0..7, CLOCK=kHz, DIRECT=0|1)",
-                    Severity_Warning);
-        }
+        TI8080_Setup Setup;
+        std::vector<std::string> Warnings;
+        Read_I8080_Setup(P != nullptr ? P : "", Setup, Warnings);
+        for (const std::string& Warning : Warnings)
+            Log(Warning, Severity_Warning);
+        if (Setup.Rst) _Rst_Vector = uint8_t(*Setup.Rst);
+        if (Setup.Clock_kHz) _Clock_kHz = uint32_t(*Setup.Clock_kHz);
+        if (Setup.Direct) _Bus.Set_Direct(*Setup.Direct == 1);
     });
 }
 

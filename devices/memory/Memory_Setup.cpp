@@ -1,48 +1,18 @@
 // Reading the set-up string: blank-, comma- or semicolon-separated KEY=VALUE options; file
-// names with blanks go in single or double quotes.
+// names with blanks go in single or double quotes. Each keyword is one row of a table whose
+// reader appends the option to the list.
 #include "Memory_Setup.h"
 
-#include <algorithm>
-
-#include "component/Setup_Options.h"
-#include "foundation/Number_Base.h"
+#include "foundation/Edit.h"
 
 namespace {
 
-using Setup_Options::Split;
-using Setup_Options::Upper;
-
-// The magnitude of Text: digits in Base, or with a final suffix that picks the base (H 16,
-// O or Q 8, "." 10, D 10 below base 14, B 2 below base 11). Any number of digits; at most 2^63,
-// the magnitude of the lowest address.
-bool Read_Magnitude(std::string Text, int32_t Base, uint64_t& Magnitude) {
-    if (Text.empty()) return false;
-    if (const int32_t Picked = Suffix_Base(Text.back(), Base); Picked != 0) {
-        Base = Picked;
-        Text.pop_back();
-    }
-    return Digits_Value(Text, Base, uint64_t(1) << 63, Magnitude);
-}
+using TRow = tSetup_Option<TMemory_Setup>;
 
 // A number in Base (a radix suffix such as H, O or "." picks another), optionally negative:
 // every signed 64-bit value, the whole address space.
-bool Read_Number(std::string Text, int32_t Base, int64_t& Value) {
-    Text = Upper(Text);
-    bool Negative = false;
-    if (!Text.empty() && Text.front() == '-') {
-        Negative = true;
-        Text.erase(0, 1);
-    }
-    if (Base == 16 && Text.size() > 2 && Text.compare(0, 2, "0X") == 0) Text.erase(0, 2);
-    uint64_t Magnitude = 0;
-    if (!Read_Magnitude(Text, Base, Magnitude)) return false;
-    if (Negative) {
-        Value = static_cast<int64_t>(0 - Magnitude); // 2^63 gives the lowest address
-        return true;
-    }
-    if (Magnitude > static_cast<uint64_t>(INT64_MAX)) return false;
-    Value = static_cast<int64_t>(Magnitude);
-    return true;
+bool Read_Number(const std::string& Text, int32_t Base, int64_t& Value) {
+    return Setup_Number(Text, Base, INT64_MIN, INT64_MAX, Value);
 }
 
 // "low-high" in hexadecimal; a leading "-" of either number is its sign.
@@ -83,23 +53,85 @@ bool Read_File_Spec(const std::string& Text, TSetup_Option& Option, std::string&
     return true;
 }
 
-struct TKeyword {
-    const char* Name;
-    TSetup_Option::tKind Kind;
+// The option a row starts: its kind and the piece as written, for the messages of applying it.
+TSetup_Option Option_Of(TSetup_Option::tKind Kind, const tSetup_Value& V) {
+    TSetup_Option Option;
+    Option.Kind = Kind;
+    Option.Text = V.Option;
+    return Option;
+}
+
+// RANGE, ROM and RAM: "low-high".
+template <TSetup_Option::tKind Kind>
+bool Read_Span(const tSetup_Value& V, const TRow&, TMemory_Setup& S, std::string& Why) {
+    TSetup_Option Option = Option_Of(Kind, V);
+    if (!Read_Range(V.Text, Option.Low, Option.High))
+        Why = "not an address range low-high";
+    else if (Option.Low > Option.High)
+        Why = "the low address is above the high one";
+    else
+        S.Options.push_back(std::move(Option));
+    return Why.empty();
+}
+
+// LOAD, BIN and HEX: "file[@address]".
+template <TSetup_Option::tKind Kind>
+bool Read_File(const tSetup_Value& V, const TRow&, TMemory_Setup& S, std::string& Why) {
+    TSetup_Option Option = Option_Of(Kind, V);
+    if (!Read_File_Spec(V.Text, Option, Why)) return false;
+    S.Options.push_back(std::move(Option));
+    return true;
+}
+
+// READ_LATENCY and WRITE_LATENCY: nanoseconds, Row.Low..Row.High.
+template <TSetup_Option::tKind Kind>
+bool Read_Latency(const tSetup_Value& V, const TRow& Row, TMemory_Setup& S, std::string& Why) {
+    TSetup_Option Option = Option_Of(Kind, V);
+    int64_t Number = 0;
+    if (!Setup_Number(V.Text, 10, Row.Low, Row.High, Number)) {
+        Why = "not a latency in nanoseconds (0 to 2147483647)";
+        return false;
+    }
+    Option.Value = static_cast<int32_t>(Number);
+    S.Options.push_back(std::move(Option));
+    return true;
+}
+
+constexpr TRow Options[] = {
+    {"RANGE", Read_Span<TSetup_Option::Range>, INT64_MIN, INT64_MAX,
+     "`low-high`: the address range (inclusive)"},
+    {"ROM", Read_Span<TSetup_Option::Read_Only>, INT64_MIN, INT64_MAX,
+     "`low-high`: marks low..high read-only (Access_Read + Access_Execute): bus writes there "
+     "give an access violation; `Deposit` and image loading still store"},
+    {"RAM", Read_Span<TSetup_Option::Read_Write>, INT64_MIN, INT64_MAX,
+     "`low-high`: marks low..high read-write again (Access_All)"},
+    {"LOAD", Read_File<TSetup_Option::Load_Image>, INT64_MIN, INT64_MAX,
+     "`file[@address]`: loads an image: Intel HEX when the name ends in `.hex` or `.ihx` (any "
+     "case), otherwise raw binary"},
+    {"BIN", Read_File<TSetup_Option::Load_Binary>, INT64_MIN, INT64_MAX,
+     "`file[@address]`: loads a raw binary image at address (default: the low end of the "
+     "range)"},
+    {"HEX", Read_File<TSetup_Option::Load_Hex>, INT64_MIN, INT64_MAX,
+     "`file[@offset]`: loads an Intel HEX image at its own addresses, offset added (default "
+     "0)"},
+    {"READ_LATENCY", Read_Latency<TSetup_Option::Read_Latency>, 0, INT32_MAX,
+     "`ns`: read latency in nanoseconds, 0 to 2147483647"},
+    {"WRITE_LATENCY", Read_Latency<TSetup_Option::Write_Latency>, 0, INT32_MAX,
+     "`ns`: write latency in nanoseconds, 0 to 2147483647"},
 };
 
-constexpr TKeyword Keywords[] = {
-    {"RANGE", TSetup_Option::Range},
-    {"ROM", TSetup_Option::Read_Only},
-    {"RAM", TSetup_Option::Read_Write},
-    {"LOAD", TSetup_Option::Load_Image},
-    {"BIN", TSetup_Option::Load_Binary},
-    {"HEX", TSetup_Option::Load_Hex},
-    {"READ_LATENCY", TSetup_Option::Read_Latency},
-    {"WRITE_LATENCY", TSetup_Option::Write_Latency},
+// The wording of mistakes; an option given twice is no mistake (the later one wins).
+constexpr tSetup_Messages Messages = {
+    .Not_Key_Value = "\"{option}\": not of the form KEY=VALUE",
+    .Unknown = "\"{option}\": unknown option {key}",
+    .Twice = nullptr,
+    .Bad_Value = "\"{option}\": {why}",
+    .Unclosed_Quote = "a quote is not closed",
 };
 
 } // namespace
+
+std::span<const tSetup_Option<TMemory_Setup>> Memory_Setup_Options() { return Options; }
 
 bool Is_Intel_Hex_Name(const std::string& File) {
     const size_t Dot = File.rfind('.');
@@ -113,59 +145,10 @@ bool Parse_Setup(const std::string& Text, std::vector<TSetup_Option>& Options,
                  std::vector<std::string>& Errors) {
     Options.clear();
     Errors.clear();
-    std::vector<std::string> Pieces;
-    if (!Split(Text, Pieces)) {
-        Errors.push_back("a quote is not closed");
+    TMemory_Setup Read;
+    if (!Read_Setup(Text, tSetup_Syntax::Key_Equals_Value, Memory_Setup_Options(), Messages, Read,
+                    Errors))
         return false;
-    }
-    std::vector<TSetup_Option> Read;
-    for (const std::string& Piece : Pieces) {
-        auto Bad = [&](const std::string& Why) { Errors.push_back("\"" + Piece + "\": " + Why); };
-        const size_t Equals = Piece.find('=');
-        if (Equals == std::string::npos) {
-            Bad("not of the form KEY=VALUE");
-            continue;
-        }
-        const std::string Key = Upper(Piece.substr(0, Equals));
-        const std::string Value = Piece.substr(Equals + 1);
-        const auto Keyword = std::find_if(std::begin(Keywords), std::end(Keywords),
-                                          [&](const TKeyword& K) { return Key == K.Name; });
-        if (Keyword == std::end(Keywords)) {
-            Bad("unknown option " + Key);
-            continue;
-        }
-        TSetup_Option Option;
-        Option.Kind = Keyword->Kind;
-        Option.Text = Piece;
-        std::string Error;
-        switch (Option.Kind) {
-        case TSetup_Option::Range:
-        case TSetup_Option::Read_Only:
-        case TSetup_Option::Read_Write:
-            if (!Read_Range(Value, Option.Low, Option.High))
-                Error = "not an address range low-high";
-            else if (Option.Low > Option.High)
-                Error = "the low address is above the high one";
-            break;
-        case TSetup_Option::Load_Image:
-        case TSetup_Option::Load_Binary:
-        case TSetup_Option::Load_Hex: Read_File_Spec(Value, Option, Error); break;
-        case TSetup_Option::Read_Latency:
-        case TSetup_Option::Write_Latency: {
-            int64_t Number = 0;
-            if (!Read_Number(Value, 10, Number) || Number < 0 || Number > INT32_MAX)
-                Error = "not a latency in nanoseconds (0 to 2147483647)";
-            Option.Value = static_cast<int32_t>(Number);
-            break;
-        }
-        }
-        if (!Error.empty()) {
-            Bad(Error);
-            continue;
-        }
-        Read.push_back(std::move(Option));
-    }
-    if (!Errors.empty()) return false;
-    Options = std::move(Read);
+    Options = std::move(Read.Options);
     return true;
 }

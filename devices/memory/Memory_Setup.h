@@ -3,8 +3,11 @@
 // mistake in it is reported whole and changes nothing. The syntax is in README.md.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "component/Setup_Reader.h"
 
 struct TSetup_Option {
     enum tKind {
@@ -24,6 +27,14 @@ struct TSetup_Option {
     int64_t Address = 0;
     int32_t Value = 0;
 };
+
+// What a set-up string says: its options in order.
+struct TMemory_Setup {
+    std::vector<TSetup_Option> Options;
+};
+
+// The keywords, one row each (README.md's table is printed from them).
+std::span<const tSetup_Option<TMemory_Setup>> Memory_Setup_Options();
 
 // Reads the whole string. On success Options holds every option in order; otherwise Errors
 // says what is wrong with each bad option and Options is empty.
