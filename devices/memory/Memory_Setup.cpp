@@ -24,7 +24,7 @@ bool Read_Range(const std::string& Text, int64_t& Low, int64_t& High) {
 }
 
 // "file", "'file name'" or "file@address".
-bool Read_File_Spec(const std::string& Text, TSetup_Option& Option, std::string& Error) {
+bool Read_File_Spec(const std::string& Text, TMemory_Option& Option, std::string& Error) {
     std::string Rest;
     if (!Text.empty() && (Text.front() == '\'' || Text.front() == '"')) {
         const size_t Close = Text.find(Text.front(), 1);
@@ -54,17 +54,17 @@ bool Read_File_Spec(const std::string& Text, TSetup_Option& Option, std::string&
 }
 
 // The option a row starts: its kind and the piece as written, for the messages of applying it.
-TSetup_Option Option_Of(TSetup_Option::tKind Kind, const tSetup_Value& V) {
-    TSetup_Option Option;
+TMemory_Option Option_Of(TMemory_Option::tKind Kind, const tSetup_Value& V) {
+    TMemory_Option Option;
     Option.Kind = Kind;
     Option.Text = V.Option;
     return Option;
 }
 
 // RANGE, ROM and RAM: "low-high".
-template <TSetup_Option::tKind Kind>
+template <TMemory_Option::tKind Kind>
 bool Read_Span(const tSetup_Value& V, const TRow&, TMemory_Setup& S, std::string& Why) {
-    TSetup_Option Option = Option_Of(Kind, V);
+    TMemory_Option Option = Option_Of(Kind, V);
     if (!Read_Range(V.Text, Option.Low, Option.High))
         Why = "not an address range low-high";
     else if (Option.Low > Option.High)
@@ -75,18 +75,18 @@ bool Read_Span(const tSetup_Value& V, const TRow&, TMemory_Setup& S, std::string
 }
 
 // LOAD, BIN and HEX: "file[@address]".
-template <TSetup_Option::tKind Kind>
+template <TMemory_Option::tKind Kind>
 bool Read_File(const tSetup_Value& V, const TRow&, TMemory_Setup& S, std::string& Why) {
-    TSetup_Option Option = Option_Of(Kind, V);
+    TMemory_Option Option = Option_Of(Kind, V);
     if (!Read_File_Spec(V.Text, Option, Why)) return false;
     S.Options.push_back(std::move(Option));
     return true;
 }
 
 // READ_LATENCY and WRITE_LATENCY: nanoseconds, Row.Low..Row.High.
-template <TSetup_Option::tKind Kind>
+template <TMemory_Option::tKind Kind>
 bool Read_Latency(const tSetup_Value& V, const TRow& Row, TMemory_Setup& S, std::string& Why) {
-    TSetup_Option Option = Option_Of(Kind, V);
+    TMemory_Option Option = Option_Of(Kind, V);
     int64_t Number = 0;
     if (!Setup_Number(V.Text, 10, Row.Low, Row.High, Number)) {
         Why = "not a latency in nanoseconds (0 to 2147483647)";
@@ -98,25 +98,25 @@ bool Read_Latency(const tSetup_Value& V, const TRow& Row, TMemory_Setup& S, std:
 }
 
 constexpr TRow Options[] = {
-    {"RANGE", Read_Span<TSetup_Option::Range>, INT64_MIN, INT64_MAX,
+    {"RANGE", Read_Span<TMemory_Option::Range>, INT64_MIN, INT64_MAX,
      "`low-high`: the address range (inclusive)"},
-    {"ROM", Read_Span<TSetup_Option::Read_Only>, INT64_MIN, INT64_MAX,
+    {"ROM", Read_Span<TMemory_Option::Read_Only>, INT64_MIN, INT64_MAX,
      "`low-high`: marks low..high read-only (Access_Read + Access_Execute): bus writes there "
      "give an access violation; `Deposit` and image loading still store"},
-    {"RAM", Read_Span<TSetup_Option::Read_Write>, INT64_MIN, INT64_MAX,
+    {"RAM", Read_Span<TMemory_Option::Read_Write>, INT64_MIN, INT64_MAX,
      "`low-high`: marks low..high read-write again (Access_All)"},
-    {"LOAD", Read_File<TSetup_Option::Load_Image>, INT64_MIN, INT64_MAX,
+    {"LOAD", Read_File<TMemory_Option::Load_Image>, INT64_MIN, INT64_MAX,
      "`file[@address]`: loads an image: Intel HEX when the name ends in `.hex` or `.ihx` (any "
      "case), otherwise raw binary"},
-    {"BIN", Read_File<TSetup_Option::Load_Binary>, INT64_MIN, INT64_MAX,
+    {"BIN", Read_File<TMemory_Option::Load_Binary>, INT64_MIN, INT64_MAX,
      "`file[@address]`: loads a raw binary image at address (default: the low end of the "
      "range)"},
-    {"HEX", Read_File<TSetup_Option::Load_Hex>, INT64_MIN, INT64_MAX,
+    {"HEX", Read_File<TMemory_Option::Load_Hex>, INT64_MIN, INT64_MAX,
      "`file[@offset]`: loads an Intel HEX image at its own addresses, offset added (default "
      "0)"},
-    {"READ_LATENCY", Read_Latency<TSetup_Option::Read_Latency>, 0, INT32_MAX,
+    {"READ_LATENCY", Read_Latency<TMemory_Option::Read_Latency>, 0, INT32_MAX,
      "`ns`: read latency in nanoseconds, 0 to 2147483647"},
-    {"WRITE_LATENCY", Read_Latency<TSetup_Option::Write_Latency>, 0, INT32_MAX,
+    {"WRITE_LATENCY", Read_Latency<TMemory_Option::Write_Latency>, 0, INT32_MAX,
      "`ns`: write latency in nanoseconds, 0 to 2147483647"},
 };
 
@@ -141,7 +141,7 @@ bool Is_Intel_Hex_Name(const std::string& File) {
     return Extension == "HEX" || Extension == "IHX";
 }
 
-bool Parse_Setup(const std::string& Text, std::vector<TSetup_Option>& Options,
+bool Parse_Setup(const std::string& Text, std::vector<TMemory_Option>& Options,
                  std::vector<std::string>& Errors) {
     Options.clear();
     Errors.clear();

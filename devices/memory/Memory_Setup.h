@@ -9,7 +9,7 @@
 
 #include "component/Setup_Reader.h"
 
-struct TSetup_Option {
+struct TMemory_Option {
     enum tKind {
         Range,         // RANGE=low-high
         Read_Only,     // ROM=low-high
@@ -30,7 +30,7 @@ struct TSetup_Option {
 
 // What a set-up string says: its options in order.
 struct TMemory_Setup {
-    std::vector<TSetup_Option> Options;
+    std::vector<TMemory_Option> Options;
 };
 
 // The keywords, one row each (README.md's table is printed from them).
@@ -38,7 +38,7 @@ std::span<const tSetup_Option<TMemory_Setup>> Memory_Setup_Options();
 
 // Reads the whole string. On success Options holds every option in order; otherwise Errors
 // says what is wrong with each bad option and Options is empty.
-bool Parse_Setup(const std::string& Text, std::vector<TSetup_Option>& Options,
+bool Parse_Setup(const std::string& Text, std::vector<TMemory_Option>& Options,
                  std::vector<std::string>& Errors);
 
 // Whether a LOAD file is read as Intel HEX (extension .hex or .ihx, any case).

@@ -427,30 +427,30 @@ bool TVUX_Memory::Load_Image_File(const std::string& File, bool Hex_File, bool H
 
 void TVUX_Memory::Set_Up(const char* P) {
     Guard_Void([&] {
-        std::vector<TSetup_Option> Options;
+        std::vector<TMemory_Option> Options;
         std::vector<std::string> Errors;
         if (!Parse_Setup(P != nullptr ? P : "", Options, Errors)) {
             for (const std::string& Error : Errors)
                 Log("set-up: " + Error + "; the set-up string is ignored", Severity_Error);
             return;
         }
-        for (const TSetup_Option& Option : Options) {
+        for (const TMemory_Option& Option : Options) {
             tUEC Result = Code(Memory_Success);
             std::string Error;
             switch (Option.Kind) {
-            case TSetup_Option::Range: Result = Set_Range(Option.Low, Option.High); break;
-            case TSetup_Option::Read_Only:
-            case TSetup_Option::Read_Write:
+            case TMemory_Option::Range: Result = Set_Range(Option.Low, Option.High); break;
+            case TMemory_Option::Read_Only:
+            case TMemory_Option::Read_Write:
                 Result = Set_Access_Mode(Option.Low, Option.High, true,
-                                         Option.Kind == TSetup_Option::Read_Only ? Read_Only_Mode
-                                                                                 : Access_All);
+                                         Option.Kind == TMemory_Option::Read_Only ? Read_Only_Mode
+                                                                                  : Access_All);
                 break;
-            case TSetup_Option::Load_Image:
-            case TSetup_Option::Load_Binary:
-            case TSetup_Option::Load_Hex: {
+            case TMemory_Option::Load_Image:
+            case TMemory_Option::Load_Binary:
+            case TMemory_Option::Load_Hex: {
                 const bool Hex_File =
-                    Option.Kind == TSetup_Option::Load_Hex ||
-                    (Option.Kind == TSetup_Option::Load_Image && Is_Intel_Hex_Name(Option.File));
+                    Option.Kind == TMemory_Option::Load_Hex ||
+                    (Option.Kind == TMemory_Option::Load_Image && Is_Intel_Hex_Name(Option.File));
                 if (!Load_Image_File(Option.File, Hex_File, Option.Has_Address, Option.Address,
                                      Error))
                     Log("set-up: cannot load \"" + Option.File + "\": " + Error +
@@ -458,8 +458,8 @@ void TVUX_Memory::Set_Up(const char* P) {
                         Severity_Error);
                 break;
             }
-            case TSetup_Option::Read_Latency: Set_Read_Latency(Option.Value); break;
-            case TSetup_Option::Write_Latency: Set_Write_Latency(Option.Value); break;
+            case TMemory_Option::Read_Latency: Set_Read_Latency(Option.Value); break;
+            case TMemory_Option::Write_Latency: Set_Write_Latency(Option.Value); break;
             }
             if (Result.Code != Memory_Success)
                 Log("set-up: \"" + Option.Text + "\": " + _Errors.Translate_Error(Result.Code),

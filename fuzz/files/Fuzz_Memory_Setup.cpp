@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (char& C : Text)
         if (C == '/' || C == '\\' || C == '\0') C = '_';
 
-    std::vector<TSetup_Option> Options;
+    std::vector<TMemory_Option> Options;
     std::vector<std::string> Errors;
     const bool Sound = Parse_Setup(Text, Options, Errors);
     fuzz::Expect(Sound == Errors.empty(), "a result that disagrees with its messages");
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Sound && Host.Errors == 0) {
         // The last RANGE option is the range the memory has.
         for (auto Option = Options.rbegin(); Option != Options.rend(); ++Option) {
-            if (Option->Kind != TSetup_Option::Range) continue;
+            if (Option->Kind != TMemory_Option::Range) continue;
             int64_t Low = 0, High = 0;
             Memory->Memory()->Get_Address_Range(Low, High);
             fuzz::Expect(Low == Option->Low && High == Option->High, "the range was not set");

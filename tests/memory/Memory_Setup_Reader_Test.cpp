@@ -12,14 +12,14 @@ namespace memory_test {
 namespace {
 
 TEST(Memory_Setup_Reader, Keeps_Every_Option_In_Order_As_Written) {
-    std::vector<TSetup_Option> Options;
+    std::vector<TMemory_Option> Options;
     std::vector<std::string> Errors = {"left from before"};
     ASSERT_TRUE(Parse_Setup("range=0x2000-2FFFh, ROM=2800-2FFF;hex='a b.hex'@10 "
                             "Read_Latency=150. BIN=x.bin RAM=-1-0 ROM=1-2",
                             Options, Errors));
     EXPECT_TRUE(Errors.empty());
     struct TWant {
-        TSetup_Option::tKind Kind;
+        TMemory_Option::tKind Kind;
         const char* Text;
         int64_t Low, High;
         const char* File;
@@ -28,13 +28,13 @@ TEST(Memory_Setup_Reader, Keeps_Every_Option_In_Order_As_Written) {
         int32_t Value;
     };
     const TWant Want[] = {
-        {TSetup_Option::Range, "range=0x2000-2FFFh", 0x2000, 0x2FFF, "", false, 0, 0},
-        {TSetup_Option::Read_Only, "ROM=2800-2FFF", 0x2800, 0x2FFF, "", false, 0, 0},
-        {TSetup_Option::Load_Hex, "hex='a b.hex'@10", 0, 0, "a b.hex", true, 0x10, 0},
-        {TSetup_Option::Read_Latency, "Read_Latency=150.", 0, 0, "", false, 0, 150},
-        {TSetup_Option::Load_Binary, "BIN=x.bin", 0, 0, "x.bin", false, 0, 0},
-        {TSetup_Option::Read_Write, "RAM=-1-0", -1, 0, "", false, 0, 0},
-        {TSetup_Option::Read_Only, "ROM=1-2", 1, 2, "", false, 0, 0}, // twice is no mistake
+        {TMemory_Option::Range, "range=0x2000-2FFFh", 0x2000, 0x2FFF, "", false, 0, 0},
+        {TMemory_Option::Read_Only, "ROM=2800-2FFF", 0x2800, 0x2FFF, "", false, 0, 0},
+        {TMemory_Option::Load_Hex, "hex='a b.hex'@10", 0, 0, "a b.hex", true, 0x10, 0},
+        {TMemory_Option::Read_Latency, "Read_Latency=150.", 0, 0, "", false, 0, 150},
+        {TMemory_Option::Load_Binary, "BIN=x.bin", 0, 0, "x.bin", false, 0, 0},
+        {TMemory_Option::Read_Write, "RAM=-1-0", -1, 0, "", false, 0, 0},
+        {TMemory_Option::Read_Only, "ROM=1-2", 1, 2, "", false, 0, 0}, // twice is no mistake
     };
     ASSERT_EQ(Options.size(), std::size(Want));
     for (size_t I = 0; I < Options.size(); ++I) {
@@ -60,7 +60,7 @@ class Memory_Setup_Bad : public ::testing::TestWithParam<TBad_Case> {};
 
 TEST_P(Memory_Setup_Bad, Words_Each_Mistake_And_Gives_No_Options) {
     const TBad_Case& C = GetParam();
-    std::vector<TSetup_Option> Options(1);
+    std::vector<TMemory_Option> Options(1);
     std::vector<std::string> Errors = {"left from before"};
     EXPECT_FALSE(Parse_Setup(C.Text, Options, Errors));
     EXPECT_EQ(Errors, C.Errors);
