@@ -10,7 +10,7 @@
 #include "Quenby_Errors.h"
 #include "Quenby_Files.h"
 #include "Quenby_Setup.h"
-#include "Screen_Inspection.h"
+#include "Screen_Debugger_Lines.h"
 #include "component/Component_Library.h"
 #include "component/UI_Interface.h"
 #include "foundation/Debug_Tree.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "Screen_Inspection.h"
+#include "Screen_Debugger_Lines.h"
 #include "Teglo_Files.h"
 #include "Teglo_Setup.h"
 #include "component/Component_Library.h"

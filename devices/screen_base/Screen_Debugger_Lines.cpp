@@ -1,5 +1,5 @@
 // The debugger lines both screens show.
-#include "Screen_Inspection.h"
+#include "Screen_Debugger_Lines.h"
 
 #include "component/Component.h"
 #include "component/Device_Component.h"
