@@ -5,8 +5,7 @@ TText_Assembler_Status::TText_Assembler_Status(std::string Filename)
     : _Filename(std::move(Filename)) {}
 
 const char* TText_Assembler_Status::Get_Error_Text() {
-    if (!_Error_Text.empty() || _Messages.empty()) return _Error_Text.c_str();
-    return _Messages.front().Formatted.c_str();
+    return Error_Text_Or(_Messages.empty() ? nullptr : &_Messages.front().Formatted);
 }
 
 void TText_Assembler_Status::Get_Error(int32_t Index, const char*& Text, const char*& Filename,

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "component/Assembler_Interfaces.h"
+#include "assembler/master/Counting_Status.h"
 
-class TText_Assembler_Status final : public TAssembler_Status {
+class TText_Assembler_Status final : public TCounting_Assembler_Status {
 public:
     struct TMessage {
         std::string Text;
@@ -22,19 +22,8 @@ public:
     explicit TText_Assembler_Status(std::string Filename = std::string());
 
     const char* Filename() override { return _Filename.c_str(); }
-    bool Get_Aborted() override { return _Aborted; }
-    int64_t Get_Code() override { return _Code; }
-    int64_t Get_Data() override { return _Data; }
-    int32_t Get_Errors() override { return _Errors; }
-    int32_t Get_Warnings() override { return _Warnings; }
     // The text set last, or the first message when none was set.
     const char* Get_Error_Text() override;
-    void Set_Aborted(bool Value) override { _Aborted = Value; }
-    void Set_Code(int64_t Value) override { _Code = Value; }
-    void Set_Data(int64_t Value) override { _Data = Value; }
-    void Set_Errors(int32_t Value) override { _Errors = Value; }
-    void Set_Warnings(int32_t Value) override { _Warnings = Value; }
-    void Set_Error_Text(const char* Value) override { _Error_Text = Value ? Value : ""; }
     void Get_Error(int32_t Index, const char*& Text, const char*& Filename, int32_t& Line,
                    int32_t& Severity) override;
     // Line -1 is the current line; a null or empty Filename the file being assembled.
@@ -60,11 +49,7 @@ public:
 
 private:
     std::string _Filename;
-    bool _Aborted = false;
-    int64_t _Code = 0, _Data = 0;
-    int32_t _Errors = 0, _Warnings = 0;
     int32_t _Line = 0;
-    std::string _Error_Text;
     std::vector<TMessage> _Messages;
     std::function<void(const TMessage&)> _Listener;
     std::function<std::string(const std::string&)> _Display;

@@ -28,8 +28,7 @@ void TVUX_Assembler_Status::Refresh_Progress() {
 }
 
 const char* TVUX_Assembler_Status::Get_Error_Text() {
-    if (!_Error_Text.empty() || Error_List.empty()) return _Error_Text.c_str();
-    return Error_List.front().Text.c_str();
+    return Error_Text_Or(Error_List.empty() ? nullptr : &Error_List.front().Text);
 }
 
 void TVUX_Assembler_Status::Get_Error(int32_t Index, const char*& Text, const char*& Filename,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "component/Assembler_Interfaces.h"
+#include "assembler/master/Counting_Status.h"
 
 class TLine_Streamer;
 
@@ -32,7 +32,7 @@ struct TError_Information {
     std::string Filename;
 };
 
-class TVUX_Assembler_Status final : public TAssembler_Status {
+class TVUX_Assembler_Status final : public TCounting_Assembler_Status {
 public:
     struct TEntry {
         std::string Text; // "[Error] file(line) message"
@@ -43,21 +43,11 @@ public:
     // Progress may be null (no window).
     explicit TVUX_Assembler_Status(TAssembly_Progress* Progress = nullptr) : _Progress(Progress) {}
 
-    // --- TAssembler_Status (slot order is binding)
+    // --- the TAssembler_Status slots the counting base leaves to this status
     const char* Filename() override { return Current_File.c_str(); }
     bool Get_Aborted() override;
-    int64_t Get_Code() override { return _Code; }
-    int64_t Get_Data() override { return _Data; }
-    int32_t Get_Errors() override { return _Errors; }
-    int32_t Get_Warnings() override { return _Warnings; }
     // The text set with Set_Error_Text, else the first entry.
     const char* Get_Error_Text() override;
-    void Set_Aborted(bool Value) override { _Aborted = Value; }
-    void Set_Code(int64_t Value) override { _Code = Value; }
-    void Set_Data(int64_t Value) override { _Data = Value; }
-    void Set_Errors(int32_t Value) override { _Errors = Value; }
-    void Set_Warnings(int32_t Value) override { _Warnings = Value; }
-    void Set_Error_Text(const char* Value) override { _Error_Text = Value ? Value : ""; }
     // Null texts and zeros for an index outside the list.
     void Get_Error(int32_t Index, const char*& Text, const char*& Filename, int32_t& Line,
                    int32_t& Severity) override;
@@ -79,10 +69,4 @@ public:
 
 private:
     TAssembly_Progress* _Progress = nullptr;
-    bool _Aborted = false;
-    int64_t _Code = 0;
-    int64_t _Data = 0;
-    int32_t _Warnings = 0;
-    int32_t _Errors = 0;
-    std::string _Error_Text;
 };
