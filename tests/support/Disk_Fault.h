@@ -113,6 +113,44 @@ inline bool Failed_Since(int Part) {
     return false;
 }
 
+// The child's two ends: a skip with its reason written to the parent (Write_End of the
+// channel), or the end of the body with the child's own failures as its status.
+[[noreturn]] inline void Skip_In_Child(int Write_End, const std::string& Reason) {
+    [[maybe_unused]] const ssize_t Put = ::write(Write_End, Reason.data(), Reason.size());
+    std::fflush(nullptr);
+    _exit(Skip_Status);
+}
+[[noreturn]] inline void End_Child(int Parts_Before) {
+    std::fflush(nullptr);
+    _exit(Failed_Since(Parts_Before) ? 1 : 0);
+}
+
+// The parent's side: what the child wrote on the channel (read to its end, Read_End closed)
+// and how it ended.
+struct tChild_End {
+    std::string Reason;
+    int Status = 0;
+    bool Skipped() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == Skip_Status; }
+};
+inline tChild_End Wait_For_Child(pid_t Child, int Read_End) {
+    tChild_End End;
+    char Buffer[256];
+    for (ssize_t Got; (Got = ::read(Read_End, Buffer, sizeof Buffer)) > 0;)
+        End.Reason.append(Buffer, size_t(Got));
+    ::close(Read_End);
+    while (waitpid(Child, &End.Status, 0) < 0 && errno == EINTR) {
+    }
+    return End;
+}
+// A child that did not skip must have ended with 0; What names the body in the failure.
+inline void Expect_Child_Passed(const tChild_End& End, const std::string& What) {
+    EXPECT_TRUE(WIFEXITED(End.Status) && WEXITSTATUS(End.Status) == 0)
+        << What << " failed in its child process"
+        << (WIFSIGNALED(End.Status)
+                ? " (killed by signal " + std::to_string(WTERMSIG(End.Status)) + ")"
+                : std::string());
+}
+
 } // namespace disk_fault
 
 // Runs Prepare(Folder) and then Body(Folder) in a child process where Folder is on a disk with
@@ -137,9 +175,7 @@ inline std::string Run_On_Bad_Disk(tDisk_Fault Fault,
     if (Child == 0) {
         ::close(Channel[0]);
         const auto Skip = [&](const std::string& Reason) {
-            [[maybe_unused]] const ssize_t Put = ::write(Channel[1], Reason.data(), Reason.size());
-            std::fflush(nullptr);
-            _exit(disk_fault::Skip_Status);
+            disk_fault::Skip_In_Child(Channel[1], Reason);
         };
         std::signal(SIGXFSZ, SIG_IGN);
         std::string Refused = disk_fault::Enter_Private_Mounts();
@@ -163,25 +199,14 @@ inline std::string Run_On_Bad_Disk(tDisk_Fault Fault,
             setrlimit(RLIMIT_FSIZE, &Limit);
         }
         Body(Folder);
-        std::fflush(nullptr);
-        _exit(disk_fault::Failed_Since(Parts_Before) ? 1 : 0);
+        disk_fault::End_Child(Parts_Before);
     }
     ::close(Channel[1]);
-    std::string Reason;
-    char Buffer[256];
-    for (ssize_t Got; (Got = ::read(Channel[0], Buffer, sizeof Buffer)) > 0;)
-        Reason.append(Buffer, size_t(Got));
-    ::close(Channel[0]);
-    int Status = 0;
-    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-    }
+    const disk_fault::tChild_End End = disk_fault::Wait_For_Child(Child, Channel[0]);
     const std::string Remove = "rm -rf '" + Folder + "'";
     EXPECT_EQ(std::system(Remove.c_str()), 0);
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == disk_fault::Skip_Status)
-        return Reason.empty() ? "the disk fault cannot be made" : Reason;
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
-        << "the save on a " << Disk_Fault_Name(Fault) << " disk failed in its child process"
-        << (WIFSIGNALED(Status) ? " (killed by signal " + std::to_string(WTERMSIG(Status)) + ")"
-                                : std::string());
+    if (End.Skipped()) return End.Reason.empty() ? "the disk fault cannot be made" : End.Reason;
+    disk_fault::Expect_Child_Passed(End, std::string("the save on a ") + Disk_Fault_Name(Fault) +
+                                             " disk");
     return {};
 }

@@ -30,29 +30,16 @@ inline std::string Run_Unprivileged(const std::function<void()>& Body) {
     if (Child < 0) return std::string("no child process: ") + std::strerror(errno);
     if (Child == 0) {
         ::close(Channel[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
-            const std::string Reason =
-                std::string("root cannot become the user nobody: ") + std::strerror(errno);
-            [[maybe_unused]] const ssize_t Put = ::write(Channel[1], Reason.data(), Reason.size());
-            _exit(disk_fault::Skip_Status);
-        }
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            disk_fault::Skip_In_Child(Channel[1],
+                                      std::string("root cannot become the user nobody: ") +
+                                          std::strerror(errno));
         Body();
-        std::fflush(nullptr);
-        _exit(disk_fault::Failed_Since(Parts_Before) ? 1 : 0);
+        disk_fault::End_Child(Parts_Before);
     }
     ::close(Channel[1]);
-    std::string Reason;
-    char Buffer[256];
-    for (ssize_t Got; (Got = ::read(Channel[0], Buffer, sizeof Buffer)) > 0;)
-        Reason.append(Buffer, size_t(Got));
-    ::close(Channel[0]);
-    int Status = 0;
-    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == disk_fault::Skip_Status) return Reason;
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
-        << "the body run as the user nobody failed in its child process"
-        << (WIFSIGNALED(Status) ? " (killed by signal " + std::to_string(WTERMSIG(Status)) + ")"
-                                : std::string());
+    const disk_fault::tChild_End End = disk_fault::Wait_For_Child(Child, Channel[0]);
+    if (End.Skipped()) return End.Reason;
+    disk_fault::Expect_Child_Passed(End, "the body run as the user nobody");
     return {};
 }
