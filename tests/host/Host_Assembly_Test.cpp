@@ -30,13 +30,8 @@ TEST_F(Host_Assembly_Test, Master_CPU_Gets_A_Master_Assembler_And_Loses_It_On_Un
 TEST_F(Host_Assembly_Test, Same_Bytes_In_Emulated_Memory_As_From_Vuxasm) {
     if (!Have_Plugin("I8080.so") || !Have_Plugin("VUXMemory.so") || !Have_Plugin("vuxasm"))
         GTEST_SKIP() << "I8080.so, VUXMemory.so or vuxasm not built";
-    const std::string Source =
-        std::string(VUX_SOURCE_DIR) + "/tests/assembler_master/cases_8080/program_8080.asm";
-    const std::string Image = Scratch.Path + "/program.hex";
-    const std::string Command =
-        std::string(VUX_BIN_DIR) + "/vuxasm -f hex -o " + Image + " " + Source;
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
-    const auto Expected = Read_Hex(Image);
+    const std::string Source = Program_8080_Source();
+    const auto Expected = Vuxasm_Program_8080(Scratch.Path);
     ASSERT_GT(Expected.size(), 100u);
 
     Host.Registry.Default_Memory_Library = "VUXMemory";

@@ -238,3 +238,20 @@ inline std::vector<std::pair<int64_t, uint8_t>> Read_Hex(const std::string& Name
     }
     return Bytes;
 }
+
+// The 8080 program of the assembler's cases, and the bytes vuxasm makes of it (assembled as
+// Intel HEX into Scratch_Folder); empty, with a failure, when vuxasm fails.
+inline std::string Program_8080_Source() {
+    return std::string(VUX_SOURCE_DIR) + "/tests/assembler_master/cases_8080/program_8080.asm";
+}
+inline std::vector<std::pair<int64_t, uint8_t>>
+Vuxasm_Program_8080(const std::string& Scratch_Folder) {
+    const std::string Image = Scratch_Folder + "/program.hex";
+    const std::string Command =
+        std::string(VUX_BIN_DIR) + "/vuxasm -f hex -o " + Image + " " + Program_8080_Source();
+    if (std::system(Command.c_str()) != 0) {
+        ADD_FAILURE() << Command;
+        return {};
+    }
+    return Read_Hex(Image);
+}

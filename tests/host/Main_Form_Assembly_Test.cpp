@@ -136,13 +136,8 @@ TEST_F(Main_Form_Assembly_Test, Entries_Follow_The_Master_CPU_And_The_Active_Pag
 
 TEST_F(Main_Form_Assembly_Test, Program_8080_In_A_Page_Gives_Vuxasm_Bytes) {
     if (!Have_Plugin("vuxasm")) GTEST_SKIP() << "vuxasm not built";
-    const std::string Source =
-        std::string(VUX_SOURCE_DIR) + "/tests/assembler_master/cases_8080/program_8080.asm";
-    const std::string Image = Scratch.Path + "/program.hex";
-    const std::string Command =
-        std::string(VUX_BIN_DIR) + "/vuxasm -f hex -o " + Image + " " + Source;
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
-    const auto Expected = Read_Hex(Image);
+    const std::string Source = Program_8080_Source();
+    const auto Expected = Vuxasm_Program_8080(Scratch.Path);
     ASSERT_GT(Expected.size(), 100u);
 
     Load_CPU();
