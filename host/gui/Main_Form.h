@@ -104,6 +104,9 @@ public:
     // Saves W as "&Save" does (Save As for a never-saved page); false when it did not save.
     bool Save_Page(TEditor_Window* W);
     bool Save_Page_As(TEditor_Window* W);
+    // The "File has changed" question for a modified page: false when the user cancels or the
+    // save fails (the command then stops).
+    bool Ask_To_Save(TEditor_Window* W);
     // Closes Page; with Ask, a modified page asks "Save changes to ..." first. False when the
     // close was cancelled or its save failed.
     bool Close_Page(TVUX_TabSheet* Page, bool Ask);

@@ -196,18 +196,19 @@ void TMain_Form::Source_Save_All() {
     Update_Editor_State();
 }
 
+bool TMain_Form::Ask_To_Save(TEditor_Window* W) {
+    switch (_Host->Dialogs.Ask("File has changed", "Save changes to " + W->File_Name + "?",
+                               tQuestion_Buttons::Yes_No_Cancel)) {
+    case tAnswer::Cancel: return false;
+    case tAnswer::Yes: return Save_Page(W);
+    case tAnswer::No: break;
+    }
+    return true;
+}
+
 bool TMain_Form::Close_Page(TVUX_TabSheet* Page, bool Ask) {
     TEditor_Window* W = Page->Editor;
-    if (Ask && W->Modified()) {
-        switch (_Host->Dialogs.Ask("File has changed", "Save changes to " + W->File_Name + "?",
-                                   tQuestion_Buttons::Yes_No_Cancel)) {
-        case tAnswer::Cancel: return false;
-        case tAnswer::Yes:
-            if (!Save_Page(W)) return false;
-            break;
-        case tAnswer::No: break;
-        }
-    }
+    if (Ask && W->Modified() && !Ask_To_Save(W)) return false;
     delete Page; // the window's On_Kill enters its file into the reopen list
     Update_Editor_State();
     return true;
@@ -240,14 +241,7 @@ bool TMain_Form::Ask_Before_Close() {
         TEditor_Window* W = P->Editor;
         if (!W->Modified()) continue;
         Page_Control->setCurrentWidget(P);
-        switch (_Host->Dialogs.Ask("File has changed", "Save changes to " + W->File_Name + "?",
-                                   tQuestion_Buttons::Yes_No_Cancel)) {
-        case tAnswer::Cancel: return false;
-        case tAnswer::Yes:
-            if (!Save_Page(W)) return false;
-            break;
-        case tAnswer::No: break;
-        }
+        if (!Ask_To_Save(W)) return false;
     }
     return true;
 }
